@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "automation/Text.h"
+
+namespace plumeta {
+
+// How WriteBytes treats an existing file.
+enum class WriteMode {
+  // The file is replaced as a whole (atomically where the platform can).
+  kReplace,
+  // The file is opened without truncation and the bytes are written at its
+  // start; a longer file keeps its later bytes.
+  kOverwriteStart,
+};
+
+// Files and folders by the program's (Windows-style) paths. Failures throw
+// AutomationError with the run-time's file error numbers (53 file not found,
+// 76 path not found, 70 permission denied, 75 path/file access error, ...).
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Returns whether a file exists at the path.
+  virtual bool FileExists(StringView path) = 0;
+
+  // Returns whether a folder exists at the path.
+  virtual bool FolderExists(StringView path) = 0;
+
+  // Creates one folder; its parent must exist.
+  virtual void CreateFolder(StringView path) = 0;
+
+  // Returns the names (not paths) of the files in a folder that match a
+  // pattern of "*" and "?" (compared without case); none when the folder is missing.
+  virtual std::vector<String> ListFiles(StringView folder, StringView pattern) = 0;
+
+  // Deletes a file.
+  virtual void RemoveFile(StringView path) = 0;
+
+  // Returns every byte of a file.
+  virtual std::vector<std::uint8_t> ReadBytes(StringView path) = 0;
+
+  // Writes bytes to a file, creating it when missing.
+  virtual void WriteBytes(StringView path, const std::vector<std::uint8_t>& bytes, WriteMode mode) = 0;
+
+  // Appends one line (bytes in the ANSI code page) and a CR LF to a file,
+  // creating it when missing; the file is closed again before returning.
+  virtual void AppendLine(StringView path, std::string_view line) = 0;
+};
+
+}  // namespace plumeta

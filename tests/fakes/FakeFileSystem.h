@@ -1,0 +1,158 @@
+#pragma once
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "automation/AutomationError.h"
+#include "platform/FileSystem.h"
+
+namespace plumeta::fakes {
+
+// An in-memory file system of Windows paths: "\" and "/" are one separator,
+// names compare without case, a trailing separator is ignored. A drive root
+// ("C:") always exists.
+class FakeFileSystem : public FileSystem {
+ public:
+  // Returns the normal form of a path (upper case, "\" separators, no trailing one).
+  static String Normal(StringView path) {
+    String out;
+    for (char16_t c : path) {
+      if (c == u'/') c = u'\\';
+      if (c == u'\\' && !out.empty() && out.back() == u'\\') continue;
+      out.push_back(c);
+    }
+    while (!out.empty() && out.back() == u'\\') out.pop_back();
+    return ToUpperAscii(out);
+  }
+
+  void AddFolder(StringView path) { folders_.insert(Normal(path)); }
+  void AddFile(StringView path, std::vector<std::uint8_t> bytes) {
+    names_[Normal(path)] = String(path);
+    files_[Normal(path)] = std::move(bytes);
+  }
+  // Makes CreateFolder of that path throw the error number.
+  void FailCreateFolder(StringView path, std::int32_t number) { create_failures_[Normal(path)] = number; }
+  // Makes every call after this throw the error number (0 to stop).
+  void FailEverything(std::int32_t number) { fail_all_ = number; }
+  // Returns the bytes of a file, or nothing.
+  std::optional<std::vector<std::uint8_t>> Contents(StringView path) const {
+    auto f = files_.find(Normal(path));
+    if (f == files_.end()) return std::nullopt;
+    return f->second;
+  }
+  // Returns the text of a file read as 8-bit characters.
+  std::string Text(StringView path) const {
+    auto c = Contents(path);
+    return c ? std::string(c->begin(), c->end()) : std::string();
+  }
+  // The folders created through CreateFolder, in order.
+  const std::vector<String>& CreatedFolders() const { return created_; }
+
+  bool FileExists(StringView path) override {
+    Check();
+    return files_.count(Normal(path)) > 0;
+  }
+  bool FolderExists(StringView path) override {
+    Check();
+    const String n = Normal(path);
+    return IsDrive(n) || folders_.count(n) > 0;
+  }
+  void CreateFolder(StringView path) override {
+    Check();
+    const String n = Normal(path);
+    auto f = create_failures_.find(n);
+    if (f != create_failures_.end()) Raise(f->second);
+    if (folders_.count(n) || files_.count(n)) Raise(err::kPathFileAccessError);
+    if (!ParentExists(n)) Raise(err::kPathNotFound);
+    folders_.insert(n);
+    created_.push_back(String(path));
+  }
+  std::vector<String> ListFiles(StringView folder, StringView pattern) override {
+    Check();
+    std::vector<String> out;
+    const String dir = Normal(folder);
+    for (const auto& [path, bytes] : files_) {
+      const auto slash = path.rfind(u'\\');
+      if (slash == String::npos || path.substr(0, slash) != dir) continue;
+      const String name = path.substr(slash + 1);
+      if (Matches(name, ToUpperAscii(pattern))) out.push_back(OriginalName(path));
+    }
+    return out;
+  }
+  void RemoveFile(StringView path) override {
+    Check();
+    if (!files_.erase(Normal(path))) Raise(err::kFileNotFound);
+    names_.erase(Normal(path));
+  }
+  std::vector<std::uint8_t> ReadBytes(StringView path) override {
+    Check();
+    auto f = files_.find(Normal(path));
+    if (f == files_.end()) Raise(err::kFileNotFound);
+    return f->second;
+  }
+  void WriteBytes(StringView path, const std::vector<std::uint8_t>& bytes, WriteMode mode) override {
+    Check();
+    const String n = Normal(path);
+    if (!ParentExists(n)) Raise(err::kPathNotFound);
+    names_[n] = String(path);
+    auto& file = files_[n];
+    if (mode == WriteMode::kReplace || file.size() < bytes.size()) {
+      if (mode == WriteMode::kReplace) file.clear();
+      file.resize(std::max(file.size(), bytes.size()));
+    }
+    std::copy(bytes.begin(), bytes.end(), file.begin());
+  }
+  void AppendLine(StringView path, std::string_view line) override {
+    Check();
+    const String n = Normal(path);
+    if (!ParentExists(n)) Raise(err::kPathNotFound);
+    names_[n] = String(path);
+    auto& file = files_[n];
+    file.insert(file.end(), line.begin(), line.end());
+    file.push_back('\r');
+    file.push_back('\n');
+  }
+
+ private:
+  static bool IsDrive(const String& n) { return n.size() == 2 && n[1] == u':'; }
+  bool ParentExists(const String& n) const {
+    const auto slash = n.rfind(u'\\');
+    if (slash == String::npos) return true;
+    const String parent = n.substr(0, slash);
+    return parent.empty() || IsDrive(parent) || folders_.count(parent) > 0;
+  }
+  static bool Matches(StringView name, StringView pattern) {
+    if (pattern.empty()) return name.empty();
+    if (pattern[0] == u'*') {
+      for (std::size_t i = 0; i <= name.size(); ++i) {
+        if (Matches(name.substr(i), pattern.substr(1))) return true;
+      }
+      return false;
+    }
+    if (name.empty()) return false;
+    if (pattern[0] != u'?' && pattern[0] != name[0]) return false;
+    return Matches(name.substr(1), pattern.substr(1));
+  }
+  String OriginalName(const String& normal_path) const {
+    auto n = names_.find(normal_path);
+    const String& full = n == names_.end() ? normal_path : n->second;
+    const auto cut = full.find_last_of(u"\\/");
+    return full.substr(cut == String::npos ? 0 : cut + 1);
+  }
+  void Check() const {
+    if (fail_all_) Raise(fail_all_);
+  }
+
+  std::map<String, std::vector<std::uint8_t>> files_;
+  std::set<String> folders_;
+  std::map<String, String> names_;  // normal form -> path as first written
+  std::map<String, std::int32_t> create_failures_;
+  std::vector<String> created_;
+  std::int32_t fail_all_ = 0;
+};
+
+}  // namespace plumeta::fakes
