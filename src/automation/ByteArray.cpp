@@ -14,7 +14,8 @@ ByteArray::ByteArray(std::vector<std::uint8_t> bytes, std::int32_t lower_bound)
 ByteArray ByteArray::WithBounds(std::int32_t lower_bound, std::int32_t upper_bound) {
   const std::int64_t count = static_cast<std::int64_t>(upper_bound) - lower_bound + 1;
   if (count < 0) Raise(err::kSubscriptOutOfRange);
-  if (static_cast<std::uint64_t>(count) > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+  if (static_cast<std::uint64_t>(count) >
+      static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
     Raise(err::kOutOfMemory);
   }
   try {
@@ -42,9 +43,7 @@ std::uint8_t& ByteArray::At(std::int64_t index) {
   return bytes_[static_cast<std::size_t>(offset)];
 }
 
-std::uint8_t ByteArray::At(std::int64_t index) const {
-  return const_cast<ByteArray*>(this)->At(index);
-}
+std::uint8_t ByteArray::At(std::int64_t index) const { return const_cast<ByteArray*>(this)->At(index); }
 
 void ByteArray::Erase() {
   bytes_.clear();

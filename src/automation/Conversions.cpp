@@ -1,7 +1,7 @@
 #include "automation/Conversions.h"
 
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -32,16 +32,22 @@ bool ParseWholeNumber(StringView text, double& out) {
     for (std::size_t i = 2; i < ascii.size(); ++i) {
       const char c = ascii[i];
       int d;
-      if (c >= '0' && c <= '9') d = c - '0';
-      else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-      else return false;
+      if (c >= '0' && c <= '9')
+        d = c - '0';
+      else if (c >= 'a' && c <= 'f')
+        d = c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F')
+        d = c - 'A' + 10;
+      else
+        return false;
       v = v * 16 + static_cast<std::uint64_t>(d);
       if (v > 0xFFFFFFFFull) return false;
     }
     // Up to four digits are an Integer, more a Long, as the run-time reads them.
-    if (ascii.size() - 2 <= 4) out = static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
-    else out = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+    if (ascii.size() - 2 <= 4)
+      out = static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
+    else
+      out = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
     return true;
   }
   // sign? digits* (. digits*)? ([eEdD] sign? digits+)?
@@ -69,19 +75,26 @@ bool ParseWholeNumber(StringView text, double& out) {
 
 double NumberOf(const Variant& value) {
   switch (value.index()) {
-    case 0: return 0.0;
-    case 1: return std::get<std::int16_t>(value);
-    case 2: return std::get<std::int32_t>(value);
-    case 3: return std::get<float>(value);
-    case 4: return std::get<double>(value);
-    case 5: return std::get<bool>(value) ? -1.0 : 0.0;
+    case 0:
+      return 0.0;
+    case 1:
+      return std::get<std::int16_t>(value);
+    case 2:
+      return std::get<std::int32_t>(value);
+    case 3:
+      return std::get<float>(value);
+    case 4:
+      return std::get<double>(value);
+    case 5:
+      return std::get<bool>(value) ? -1.0 : 0.0;
     case 6: {
       const auto& text = std::get<String>(value);
       if (EqualsIgnoreCase(text, u"True")) return -1.0;
       if (EqualsIgnoreCase(text, u"False")) return 0.0;
       return TextToNumber(text);
     }
-    default: Raise(err::kTypeMismatch);
+    default:
+      Raise(err::kTypeMismatch);
   }
 }
 
@@ -136,14 +149,22 @@ String DoubleText(double value) {
 
 String CStr(const Variant& value) {
   switch (value.index()) {
-    case 0: return String();
-    case 1: return DecimalText(std::get<std::int16_t>(value));
-    case 2: return DecimalText(std::get<std::int32_t>(value));
-    case 3: return SingleText(std::get<float>(value));
-    case 4: return DoubleText(std::get<double>(value));
-    case 5: return BooleanText(std::get<bool>(value));
-    case 6: return std::get<String>(value);
-    default: Raise(err::kTypeMismatch);
+    case 0:
+      return String();
+    case 1:
+      return DecimalText(std::get<std::int16_t>(value));
+    case 2:
+      return DecimalText(std::get<std::int32_t>(value));
+    case 3:
+      return SingleText(std::get<float>(value));
+    case 4:
+      return DoubleText(std::get<double>(value));
+    case 5:
+      return BooleanText(std::get<bool>(value));
+    case 6:
+      return std::get<String>(value);
+    default:
+      Raise(err::kTypeMismatch);
   }
 }
 
@@ -166,7 +187,8 @@ double Val(StringView text) {
     std::size_t n = 0;
     for (i = 2; i < ascii.size() && std::isxdigit(static_cast<unsigned char>(ascii[i])) && n < 8; ++i, ++n) {
       const char c = ascii[i];
-      v = v * 16 + static_cast<std::uint64_t>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c | 0x20) - 'a' + 10);
+      v = v * 16 + static_cast<std::uint64_t>(
+                       std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c | 0x20) - 'a' + 10);
     }
     if (n == 0) return 0.0;
     return n <= 4 ? static_cast<double>(static_cast<std::int16_t>(static_cast<std::uint16_t>(v)))
@@ -175,10 +197,12 @@ double Val(StringView text) {
   std::string num;
   if (i < ascii.size() && (ascii[i] == '+' || ascii[i] == '-')) num.push_back(ascii[i++]);
   std::size_t digits = 0;
-  while (i < ascii.size() && std::isdigit(static_cast<unsigned char>(ascii[i]))) num.push_back(ascii[i++]), ++digits;
+  while (i < ascii.size() && std::isdigit(static_cast<unsigned char>(ascii[i])))
+    num.push_back(ascii[i++]), ++digits;
   if (i < ascii.size() && ascii[i] == '.') {
     num.push_back(ascii[i++]);
-    while (i < ascii.size() && std::isdigit(static_cast<unsigned char>(ascii[i]))) num.push_back(ascii[i++]), ++digits;
+    while (i < ascii.size() && std::isdigit(static_cast<unsigned char>(ascii[i])))
+      num.push_back(ascii[i++]), ++digits;
   }
   if (digits == 0) return 0.0;
   if (i < ascii.size() && (ascii[i] == 'e' || ascii[i] == 'E' || ascii[i] == 'd' || ascii[i] == 'D')) {
@@ -186,7 +210,8 @@ double Val(StringView text) {
     std::size_t j = i + 1;
     if (j < ascii.size() && (ascii[j] == '+' || ascii[j] == '-')) exp.push_back(ascii[j++]);
     std::size_t exp_digits = 0;
-    while (j < ascii.size() && std::isdigit(static_cast<unsigned char>(ascii[j]))) exp.push_back(ascii[j++]), ++exp_digits;
+    while (j < ascii.size() && std::isdigit(static_cast<unsigned char>(ascii[j])))
+      exp.push_back(ascii[j++]), ++exp_digits;
     if (exp_digits > 0) num += exp;
   }
   return std::strtod(num.c_str(), nullptr);

@@ -5,8 +5,8 @@
 
 namespace plumeta {
 
-String ErrorText(std::int32_t number, StringView description, StringView source,
-                 StringView procedure, std::int32_t statement, Separator separator) {
+String ErrorText(std::int32_t number, StringView description, StringView source, StringView procedure,
+                 std::int32_t statement, Separator separator) {
   String text = u"ERROR #";
   text += DecimalText(number);
   text += u' ';
@@ -16,9 +16,14 @@ String ErrorText(std::int32_t number, StringView description, StringView source,
   text += u':';
   text += DecimalText(statement);
   switch (separator) {
-    case Separator::kNone: break;
-    case Separator::kOneBlank: text += u" "; break;
-    case Separator::kTwoBlanks: text += u"  "; break;
+    case Separator::kNone:
+      break;
+    case Separator::kOneBlank:
+      text += u" ";
+      break;
+    case Separator::kTwoBlanks:
+      text += u"  ";
+      break;
   }
   text += description;
   return text;

@@ -46,8 +46,8 @@ class ErrorSink {
 };
 
 // Returns the error text of the convention.
-String ErrorText(std::int32_t number, StringView description, StringView source,
-                 StringView procedure, std::int32_t statement, Separator separator);
+String ErrorText(std::int32_t number, StringView description, StringView source, StringView procedure,
+                 std::int32_t statement, Separator separator);
 
 // Runs the numbered statements of one procedure under the error convention.
 class Procedure {

@@ -21,8 +21,8 @@ using ObjectRef = std::shared_ptr<Dispatch>;
 
 // The value kinds the program passes through automation: Empty, Integer
 // (16-bit), Long (32-bit), Single, Double, Boolean, String, byte array, object.
-using Variant = std::variant<Empty, std::int16_t, std::int32_t, float, double, bool, String,
-                             ByteArray, ObjectRef>;
+using Variant =
+    std::variant<Empty, std::int16_t, std::int32_t, float, double, bool, String, ByteArray, ObjectRef>;
 
 // Returns whether a variant holds Empty.
 inline bool IsEmpty(const Variant& v) { return std::holds_alternative<Empty>(v); }

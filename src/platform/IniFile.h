@@ -17,9 +17,8 @@ class IniFile {
   // `buffer_size` − 1 characters of the value, or of `default_value` when the
   // file, section or key is missing, into `value` and returns their count.
   virtual std::uint32_t GetPrivateProfileString(std::string_view section, std::string_view key,
-                                                std::string_view default_value,
-                                                std::uint32_t buffer_size, std::string& value,
-                                                std::string_view path) = 0;
+                                                std::string_view default_value, std::uint32_t buffer_size,
+                                                std::string& value, std::string_view path) = 0;
 };
 
 }  // namespace plumeta

@@ -54,19 +54,19 @@ inline constexpr DispId kSetLcdCompression = 160;
 inline constexpr DispId kSetLcdRetryCount = 168;
 
 // Ids whose role the program does not fix; the control gives each a meaning of its own.
-inline constexpr DispId kUnnamed3 = 3;     // property, a number
-inline constexpr DispId kUnnamed21 = 21;   // property
-inline constexpr DispId kUnnamed23 = 23;   // property
-inline constexpr DispId kUnnamed24 = 24;   // property
-inline constexpr DispId kUnnamed25 = 25;   // property
-inline constexpr DispId kUnnamed51 = 51;   // property, Boolean
-inline constexpr DispId kUnnamed39 = 39;   // property, a size
-inline constexpr DispId kUnnamed42 = 42;   // property, a size
-inline constexpr DispId kUnnamed45 = 45;   // property, a size
-inline constexpr DispId kUnnamed48 = 48;   // property, a size
-inline constexpr DispId kUnnamed80 = 80;   // method, no arguments
-inline constexpr DispId kUnnamed109 = 109; // method, one argument
-inline constexpr DispId kUnnamed186 = 186; // method, one argument
+inline constexpr DispId kUnnamed3 = 3;      // property, a number
+inline constexpr DispId kUnnamed21 = 21;    // property
+inline constexpr DispId kUnnamed23 = 23;    // property
+inline constexpr DispId kUnnamed24 = 24;    // property
+inline constexpr DispId kUnnamed25 = 25;    // property
+inline constexpr DispId kUnnamed51 = 51;    // property, Boolean
+inline constexpr DispId kUnnamed39 = 39;    // property, a size
+inline constexpr DispId kUnnamed42 = 42;    // property, a size
+inline constexpr DispId kUnnamed45 = 45;    // property, a size
+inline constexpr DispId kUnnamed48 = 48;    // property, a size
+inline constexpr DispId kUnnamed80 = 80;    // method, no arguments
+inline constexpr DispId kUnnamed109 = 109;  // method, one argument
+inline constexpr DispId kUnnamed186 = 186;  // method, one argument
 
 // Events.
 inline constexpr DispId kPenDownEvent = 10;
@@ -149,7 +149,8 @@ class PadControl : public Dispatch {
 
   // --- Capture area and events
   // kind 0: tablet units, 1: LCD pixels.
-  virtual void SetSigningArea(std::int32_t kind, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
+  virtual void SetSigningArea(std::int32_t kind, std::int32_t x, std::int32_t y, std::int32_t w,
+                              std::int32_t h);
   virtual void SetLcdInkArea(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
   // 3: pen events on, 0: off.
   virtual void SetPenEventMask(std::int32_t mask);
@@ -160,16 +161,17 @@ class PadControl : public Dispatch {
   virtual std::int32_t LcdInkMode();
   virtual void SetLcdInkMode(std::int32_t v);
   virtual void SetLcdGeometry(const std::vector<std::int32_t>& seven_values);
-  virtual void SetLcdCompression(std::int32_t mode, std::int32_t z_mode, std::int32_t fast, std::int32_t slow);
+  virtual void SetLcdCompression(std::int32_t mode, std::int32_t z_mode, std::int32_t fast,
+                                 std::int32_t slow);
   virtual void SetLcdRetryCount(std::int32_t count);
   virtual void LCDSetFont(std::int32_t height, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
                           std::int32_t e, const String& face);
   // dest 1: background memory; mode 0 clears the rectangle, 1 complements it.
-  virtual void LCDWriteFile(std::int32_t dest, std::int32_t mode, std::int32_t x, std::int32_t y, std::int32_t w,
-                            std::int32_t h, std::int32_t zero, const String& file);
+  virtual void LCDWriteFile(std::int32_t dest, std::int32_t mode, std::int32_t x, std::int32_t y,
+                            std::int32_t w, std::int32_t h, std::int32_t zero, const String& file);
   // Dispatch id 103: dest 0 display, 1 background memory; mode 3 draws the text.
-  virtual void LcdWriteText(std::int32_t dest, std::int32_t mode, std::int32_t x, std::int32_t y, std::int32_t w,
-                            std::int32_t h, std::int32_t zero, const String& text);
+  virtual void LcdWriteText(std::int32_t dest, std::int32_t mode, std::int32_t x, std::int32_t y,
+                            std::int32_t w, std::int32_t h, std::int32_t zero, const String& text);
   // Dispatch id 105: mode 0 clears, 1 complements, 2 restores from background,
   // 3 copies background to the display.
   virtual void LcdRefresh(std::int32_t mode, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
@@ -177,8 +179,8 @@ class PadControl : public Dispatch {
   virtual void ClearLCD();
   // The size of a text in the current LCD font: width low 16 bits, height high 16.
   virtual std::int32_t GetLCDStringSize(const String& text);
-  virtual void KeyPadAddHotSpot(std::int32_t id, std::int32_t kind, std::int32_t x, std::int32_t y, std::int32_t w,
-                                std::int32_t h);
+  virtual void KeyPadAddHotSpot(std::int32_t id, std::int32_t kind, std::int32_t x, std::int32_t y,
+                                std::int32_t w, std::int32_t h);
   // Above 0 while the pen touches inside the hot spot.
   virtual std::int32_t KeyPadQueryHotSpot(std::int32_t id);
   virtual void KeyPadClearHotSpotList();

@@ -12,10 +12,10 @@ using RegStatus = std::int32_t;
 
 namespace reg {
 inline constexpr RegStatus kSuccess = 0;
-inline constexpr RegStatus kFileNotFound = 2;        // no such key or value
+inline constexpr RegStatus kFileNotFound = 2;  // no such key or value
 inline constexpr RegStatus kAccessDenied = 5;
 inline constexpr RegStatus kInvalidHandle = 6;
-inline constexpr RegStatus kMoreData = 234;          // the buffer is smaller than the value
+inline constexpr RegStatus kMoreData = 234;  // the buffer is smaller than the value
 inline constexpr RegStatus kBadKey = 1010;
 inline constexpr RegStatus kCantRead = 1012;
 inline constexpr RegStatus kCantWrite = 1013;
@@ -64,8 +64,8 @@ class Registry {
 
   // Reads at most `capacity` bytes of a value into `data` (resized to the bytes
   // read) and its type into `type`. reg::kMoreData when the value is larger.
-  virtual RegStatus ReadValue(RegKey key, std::string_view name, std::uint32_t capacity,
-                              std::uint32_t& type, std::vector<std::uint8_t>& data) = 0;
+  virtual RegStatus ReadValue(RegKey key, std::string_view name, std::uint32_t capacity, std::uint32_t& type,
+                              std::vector<std::uint8_t>& data) = 0;
 
   // Stores a value of the given type, replacing any value of that name.
   virtual RegStatus WriteValue(RegKey key, std::string_view name, std::uint32_t type,

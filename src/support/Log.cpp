@@ -28,8 +28,8 @@ std::string SecondsText(std::uint32_t ms, int digits) {
 
 std::string DateTimeText(const DateTime& t) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%02d-%02d-%02d %02d:%02d:%02d", t.year % 100, t.month, t.day,
-                t.hour, t.minute, t.second);
+  std::snprintf(buf, sizeof buf, "%02d-%02d-%02d %02d:%02d:%02d", t.year % 100, t.month, t.day, t.hour,
+                t.minute, t.second);
   return buf;
 }
 

@@ -25,9 +25,7 @@ std::int32_t Min(std::int32_t a, std::int32_t b) { return a < b ? a : b; }
 
 float MinD(double a, double b) { return static_cast<float>(b < a ? b : a); }
 
-std::int32_t UBoundEx(const ByteArray& array) {
-  return array.IsAllocated() ? array.UBound() : -1;
-}
+std::int32_t UBoundEx(const ByteArray& array) { return array.IsAllocated() ? array.UBound() : -1; }
 
 std::int32_t UBoundEx(GlobalVars& globals, const Variant& array) {
   PlainBoxSink sink(globals);

@@ -22,11 +22,11 @@ class FakePadControl : public PadControl {
   // --- What the pad answers (set by the test).
   std::int32_t lcd_width = 320;
   std::int32_t lcd_height = 240;
-  bool attached = true;     // TabletState=1 opens only while attached and connected
-  bool connected = true;    // IsPadConnected
-  std::int32_t points = 0;  // numberOfTabletPoints
-  std::int32_t char_width = 8;        // GetLCDStringSize: width per character
-  std::int32_t height_per_font = 1;   // GetLCDStringSize: height = font height * this
+  bool attached = true;              // TabletState=1 opens only while attached and connected
+  bool connected = true;             // IsPadConnected
+  std::int32_t points = 0;           // numberOfTabletPoints
+  std::int32_t char_width = 8;       // GetLCDStringSize: width per character
+  std::int32_t height_per_font = 1;  // GetLCDStringSize: height = font height * this
   String version = u"4.4.0.7";
   std::set<std::int32_t> touched_hot_spots;  // KeyPadQueryHotSpot answers 1 for these
   std::map<DispId, Variant> unnamed;         // values of the unnamed properties
@@ -50,8 +50,12 @@ class FakePadControl : public PadControl {
   void ClearCalls() { all_.clear(); }
 
   // Raises the pen events as the pad would.
-  void RaisePenDown() { if (PenDown) PenDown(); }
-  void RaisePenUp() { if (PenUp) PenUp(); }
+  void RaisePenDown() {
+    if (PenDown) PenDown();
+  }
+  void RaisePenUp() {
+    if (PenUp) PenUp();
+  }
 
   // The current value of a property as the fake holds it.
   std::int32_t Int(const std::string& name) const {
@@ -167,20 +171,23 @@ class FakePadControl : public PadControl {
     Record("ExportSigFile(" + Q(p) + ")");
     return true;
   }
-  void SetSigningArea(std::int32_t k, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override {
+  void SetSigningArea(std::int32_t k, std::int32_t x, std::int32_t y, std::int32_t w,
+                      std::int32_t h) override {
     Record("SetSigningArea(" + List({k, x, y, w, h}) + ")");
   }
   void SetLcdInkArea(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override {
     Record("SetLcdInkArea(" + List({x, y, w, h}) + ")");
   }
   void SetPenEventMask(std::int32_t m) override { Record("SetPenEventMask(" + std::to_string(m) + ")"); }
-  void SetLcdGeometry(const std::vector<std::int32_t>& v) override { Record("SetLcdGeometry(" + List(v) + ")"); }
+  void SetLcdGeometry(const std::vector<std::int32_t>& v) override {
+    Record("SetLcdGeometry(" + List(v) + ")");
+  }
   void SetLcdCompression(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) override {
     Record("SetLcdCompression(" + List({a, b, c, d}) + ")");
   }
   void SetLcdRetryCount(std::int32_t n) override { Record("SetLcdRetryCount(" + std::to_string(n) + ")"); }
-  void LCDSetFont(std::int32_t h, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t e,
-                  const String& face) override {
+  void LCDSetFont(std::int32_t h, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
+                  std::int32_t e, const String& face) override {
     Record("LCDSetFont(" + List({h, a, b, c, d, e}) + "," + Q(face) + ")");
     font_height = h;
     font_face = face;
@@ -193,7 +200,8 @@ class FakePadControl : public PadControl {
                     std::int32_t h, std::int32_t z, const String& text) override {
     Record("#103(" + List({dest, mode, x, y, w, h, z}) + "," + Q(text) + ")");
   }
-  void LcdRefresh(std::int32_t mode, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override {
+  void LcdRefresh(std::int32_t mode, std::int32_t x, std::int32_t y, std::int32_t w,
+                  std::int32_t h) override {
     Record("#105(" + List({mode, x, y, w, h}) + ")");
   }
   void ClearLCD() override { Record("ClearLCD()"); }

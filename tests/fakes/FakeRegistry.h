@@ -111,8 +111,10 @@ class FakeRegistry : public Registry {
       part.clear();
     };
     for (char c : path) {
-      if (c == '\\') flush();
-      else part.push_back(c);
+      if (c == '\\')
+        flush();
+      else
+        part.push_back(c);
     }
     flush();
     return base;

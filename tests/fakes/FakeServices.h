@@ -27,9 +27,12 @@ class FakeCodePage : public AnsiCodePage {
   std::string FromUnicode(StringView text) override {
     std::string out;
     for (char16_t c : text) {
-      if (c == 0x20AC) out.push_back(static_cast<char>(0x80));
-      else if (c < 0x100 && !(c >= 0x80 && c < 0xA0)) out.push_back(static_cast<char>(c));
-      else out.push_back('?');
+      if (c == 0x20AC)
+        out.push_back(static_cast<char>(0x80));
+      else if (c < 0x100 && !(c >= 0x80 && c < 0xA0))
+        out.push_back(static_cast<char>(c));
+      else
+        out.push_back('?');
     }
     return out;
   }

@@ -18,7 +18,8 @@ TEST(PadControlDispatch, NamesAndIdsReachTheSameMembers) {
   pad.InvokeById(pad::kUnnamed109, InvokeKind::Method, c);
   auto none = Args({});
   EXPECT_EQ(CLng(pad.InvokeByName(u"TabletState", InvokeKind::PropertyGet, none)), 1);
-  EXPECT_EQ(pad.Calls(), (std::vector<std::string>{"TabletState=1", "LCDSetFont(12,0,0,0,0,0,\"Arial\")", "#109(1)"}));
+  EXPECT_EQ(pad.Calls(),
+            (std::vector<std::string>{"TabletState=1", "LCDSetFont(12,0,0,0,0,0,\"Arial\")", "#109(1)"}));
 }
 
 TEST(PadControlDispatch, UnknownMembersAndBadArgumentsFail) {

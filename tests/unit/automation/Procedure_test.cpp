@@ -13,8 +13,9 @@ struct RecordingSink : ErrorSink {
 };
 
 TEST(ErrorText, SeparatorsGoBetweenStatementAndDescription) {
-  EXPECT_EQ(ErrorText(13, u"Type mismatch", u"PlumetaZEVDevice", u"Class_Initialize", 520, Separator::kOneBlank),
-            u"ERROR #13 PlumetaZEVDevice:Class_Initialize:520 Type mismatch");
+  EXPECT_EQ(
+      ErrorText(13, u"Type mismatch", u"PlumetaZEVDevice", u"Class_Initialize", 520, Separator::kOneBlank),
+      u"ERROR #13 PlumetaZEVDevice:Class_Initialize:520 Type mismatch");
   EXPECT_EQ(ErrorText(9, u"Subscript out of range", u"Bitmap", u"Pixel", 30, Separator::kNone),
             u"ERROR #9 Bitmap:Pixel:30Subscript out of range");
   EXPECT_EQ(ErrorText(-2147221504, u"x", u"RegistryFuncs", u"RegKeySetString", 60, Separator::kTwoBlanks),
@@ -94,17 +95,25 @@ TEST(Procedure, StandardExceptionsBecomeRunTimeErrors) {
   RecordingSink sink;
   Procedure p(u"M", u"P", sink, Separator::kOneBlank);
   p.Step(10, [] { throw std::bad_alloc(); });
-  p.Step(20, [] { std::vector<int> v; (void)v.at(3); });
-  EXPECT_EQ(sink.texts, (std::vector<String>{u"ERROR #7 M:P:10 Out of memory", u"ERROR #9 M:P:20 Subscript out of range"}));
+  p.Step(20, [] {
+    std::vector<int> v;
+    (void)v.at(3);
+  });
+  EXPECT_EQ(sink.texts, (std::vector<String>{u"ERROR #7 M:P:10 Out of memory",
+                                             u"ERROR #9 M:P:20 Subscript out of range"}));
 }
 
 TEST(Procedure, DecoratedTextCarriesTheCallersAddition) {
   RecordingSink sink;
   Procedure p(u"GlobalVars", u"CreateAllFoldersInPath", sink, Separator::kTwoBlanks);
   String folder = u"C:\\A\\";
-  p.DecorateText([&](String& text, const AutomationError&) { text += u" creating folder '" + folder + u"'"; });
+  p.DecorateText(
+      [&](String& text, const AutomationError&) { text += u" creating folder '" + folder + u"'"; });
   p.Step(140, [] { Raise(err::kPathNotFound); });
-  EXPECT_EQ(sink.texts, std::vector<String>{u"ERROR #76 GlobalVars:CreateAllFoldersInPath:140  Path not found creating folder 'C:\\A\\'"});
+  EXPECT_EQ(
+      sink.texts,
+      std::vector<String>{
+          u"ERROR #76 GlobalVars:CreateAllFoldersInPath:140  Path not found creating folder 'C:\\A\\'"});
 }
 
 }  // namespace

@@ -55,8 +55,9 @@ TEST_F(SmallArithmeticTest, MakeMultipleOfRoundsUp) {
 TEST_F(SmallArithmeticTest, MakeMultipleOfFailuresShowAPlainBoxAndGiveNothing) {
   EXPECT_EQ(MakeMultipleOf(globals, 7, 0), std::nullopt);
   EXPECT_EQ(MakeMultipleOf(globals, 2147483647, 4), std::nullopt);
-  EXPECT_EQ(fake.boxes.Texts(), (std::vector<String>{u"ERROR #11 GlobalVars:MakeMultipleOf:10Division by zero",
-                                                     u"ERROR #6 GlobalVars:MakeMultipleOf:10Overflow"}));
+  EXPECT_EQ(fake.boxes.Texts(),
+            (std::vector<String>{u"ERROR #11 GlobalVars:MakeMultipleOf:10Division by zero",
+                                 u"ERROR #6 GlobalVars:MakeMultipleOf:10Overflow"}));
   EXPECT_EQ(fake.boxes.boxes[0].kind, fakes::RecordingMessageBoxes::Box::kPlain);
 }
 
