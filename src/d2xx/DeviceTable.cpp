@@ -8,8 +8,10 @@ namespace plumeta::d2xx {
 namespace {
 
 constexpr std::array<std::string_view, kFunctionCount> kFunctionNames = {
-    "FT_GetLibraryVersion", "FT_CreateDeviceInfoList", "FT_GetDeviceInfoList", "FT_Open",
-    "FT_GetComPortNumber",  "FT_EE_Read",              "FT_GetDriverVersion",  "FT_Close",
+    "FT_GetLibraryVersion", "FT_CreateDeviceInfoList",
+    "FT_GetDeviceInfoList", "FT_Open",
+    "FT_GetComPortNumber",  "FT_EE_Read",
+    "FT_GetDriverVersion",  "FT_Close",
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }

@@ -36,7 +36,7 @@ struct Library {
   bool loaded = false;
   DeviceTable table;
   bool malformed = false;
-  std::vector<DeviceEntry> list;                        // built by FT_CreateDeviceInfoList
+  std::vector<DeviceEntry> list;                          // built by FT_CreateDeviceInfoList
   std::vector<std::unique_ptr<DeviceEntry>> openDevices;  // one per handle given out
 
   // Reads the table again; a malformed one leaves an empty table and, when

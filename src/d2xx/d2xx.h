@@ -37,13 +37,13 @@ enum {
 /* One device of the device list: 100 bytes, laid out as on 32-bit Windows
  * (little-endian, the handle a 32-bit word). */
 typedef struct DeviceListNode {
-  uint32_t Flags;          /* offset 0: bit 0 open elsewhere, bit 1 high-speed */
-  uint32_t Type;           /* offset 4: device-type code */
-  uint32_t ID;             /* offset 8: vendor id in bits 16-31, product id in bits 0-15 */
-  uint32_t LocId;          /* offset 12: location */
-  char SerialNumber[16];   /* offset 16: zero-terminated */
-  char Description[64];    /* offset 32: zero-terminated */
-  uint32_t Handle;         /* offset 96: not used by this library (always 0) */
+  uint32_t Flags;        /* offset 0: bit 0 open elsewhere, bit 1 high-speed */
+  uint32_t Type;         /* offset 4: device-type code */
+  uint32_t ID;           /* offset 8: vendor id in bits 16-31, product id in bits 0-15 */
+  uint32_t LocId;        /* offset 12: location */
+  char SerialNumber[16]; /* offset 16: zero-terminated */
+  char Description[64];  /* offset 32: zero-terminated */
+  uint32_t Handle;       /* offset 96: not used by this library (always 0) */
 } DeviceListNode;
 
 #define D2XX_EEPROM_SIGNATURE1 0x00000000u
@@ -64,12 +64,12 @@ typedef struct EepromProgramData {
   uint32_t Signature1;
   uint32_t Signature2;
   uint32_t Version;
-  uint16_t VendorId;     /* written by FT_EE_Read */
-  uint16_t ProductId;    /* written by FT_EE_Read */
-  char* Manufacturer;    /* D2XX_EEPROM_MANUFACTURER_SIZE bytes */
-  char* ManufacturerId;  /* D2XX_EEPROM_MANUFACTURER_ID_SIZE bytes */
-  char* Description;     /* D2XX_EEPROM_DESCRIPTION_SIZE bytes */
-  char* SerialNumber;    /* D2XX_EEPROM_SERIAL_NUMBER_SIZE bytes */
+  uint16_t VendorId;    /* written by FT_EE_Read */
+  uint16_t ProductId;   /* written by FT_EE_Read */
+  char* Manufacturer;   /* D2XX_EEPROM_MANUFACTURER_SIZE bytes */
+  char* ManufacturerId; /* D2XX_EEPROM_MANUFACTURER_ID_SIZE bytes */
+  char* Description;    /* D2XX_EEPROM_DESCRIPTION_SIZE bytes */
+  char* SerialNumber;   /* D2XX_EEPROM_SERIAL_NUMBER_SIZE bytes */
 } EepromProgramData;
 
 /* Stores the library version: three 8-bit fields in bits 16-23, 8-15 and 0-7. */

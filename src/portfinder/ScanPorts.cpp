@@ -1,6 +1,7 @@
 #include "portfinder/ScanPorts.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -9,14 +10,15 @@ namespace plumeta::portfinder {
 namespace {
 
 constexpr std::array<const char*, 17> DeviceTypeNames = {
-    "BM",       "AM",      "100AX",     "UNKNOWN", "2232C",     "232R",
-    "2232H",    "4232H",   "232H",      "X_SERIES", "4222H_0",  "4222H_1_2",
-    "4222H_3",  "4222_PROG", "900",     "930",      "UMFTPD3A",
+    "BM",       "AM",      "100AX",     "UNKNOWN", "2232C",     "232R", "2232H", "4232H",    "232H",
+    "X_SERIES", "4222H_0", "4222H_1_2", "4222H_3", "4222_PROG", "900",  "930",   "UMFTPD3A",
 };
 
-// A status as the scan's result: its negation (statuses are non-negative).
+// A status as the scan's result: its negation, always below 0. A status too
+// large to negate in 32 bits gives the lowest 32-bit value, never a port.
 std::int32_t Negated(D2XX_STATUS status) {
-  return static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(status));
+  if (status >= 0x80000000u) return INT32_MIN;
+  return -static_cast<std::int32_t>(status);
 }
 
 // The text of a fixed-size field up to its first zero byte, never beyond it.
@@ -42,7 +44,8 @@ const char* DeviceTypeName(std::uint32_t type) {
 
 std::string VersionText(std::uint32_t version) {
   return Format("%x.%x.%x", static_cast<unsigned>((version >> 16) & 0xFF),
-                static_cast<unsigned>((version >> 8) & 0xFF), static_cast<unsigned>(version & 0xFF));
+                static_cast<unsigned>((version >> 8) & 0xFF),
+                static_cast<unsigned>(version & 0xFF));
 }
 
 const char* DriverVersionText(D2xx& d2xx, D2XX_HANDLE handle) {

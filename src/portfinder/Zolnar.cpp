@@ -23,8 +23,8 @@ std::int32_t RunZolnar(int argc, char** argv, D2xx& d2xx, Console& console) {
   if (!silent) {
     const char* plural = counts.total == 1 ? "" : "s";
     if (counts.matching > 0) {
-      console.Out(Format("%d matching of %d total FTDI port%s\n", counts.matching, counts.total,
-                         plural));
+      console.Out(
+          Format("%d matching of %d total FTDI port%s\n", counts.matching, counts.total, plural));
       console.Out(Format("1st match is COM%d\n", counts.firstMatchPort));
     } else {
       console.Out(Format("No matching ports of %d total FTDI port%s\n", counts.total, plural));
