@@ -54,7 +54,7 @@ const char* DriverVersionText(D2xx& d2xx, D2XX_HANDLE handle) {
   std::uint32_t version = 0;
   if (handle != nullptr && d2xx.GetDriverVersion(handle, version) == D2XX_OK) {
     std::string formatted = VersionText(version);
-    std::memcpy(text, formatted.c_str(), formatted.size() + 1);  // at most 11 characters
+    std::memcpy(text, formatted.c_str(), formatted.size() + 1);  // at most "ff.ff.ff"
   }
   return text;
 }
