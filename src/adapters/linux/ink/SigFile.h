@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "adapters/linux/ink/Ink.h"
+#include "adapters/linux/ink/SigKey.h"
+
+namespace plumeta::ink {
+
+// The bytes of a signature file: magic, version, nonce, ciphertext of the pen data.
+std::vector<std::uint8_t> MakeSigFile(const Signature& sig, const SigKey& key);
+
+// Reads a signature file; throws InkError on a bad magic or version, a wrong key or any change.
+Signature ReadSigFile(const std::vector<std::uint8_t>& bytes, const SigKey& key);
+
+}  // namespace plumeta::ink
