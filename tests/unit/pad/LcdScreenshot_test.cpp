@@ -8,8 +8,8 @@
 
 #include "PadTestSupport.h"
 #include "adapters/linux/pad/LcdImage.h"
-#include "automation/Conversions.h"
 #include "adapters/linux/pad/ScrivexControl.h"
+#include "automation/Conversions.h"
 
 namespace plumeta::pad {
 namespace {

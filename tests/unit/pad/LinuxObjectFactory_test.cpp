@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
 #include <cstdlib>
 #include <fstream>
-
-#include <QWidget>
 
 #include "PadTestSupport.h"
 #include "adapters/linux/pad/ScrivexControl.h"
@@ -20,11 +19,8 @@ TEST(LinuxObjectFactory, ProgIdsCompareWithoutCase) {
     const char16_t* prog_id;
     bool bound;
   } cases[] = {
-      {u"SCRIVEX.ScrivexCtrl.1", false},
-      {u"Scrivex.SCRIVEXCTRL.1", false},
-      {u"scrivex.scrivexctrl.1", false},
-      {u"SCRIVEXLib.Scrivex", true},
-      {u"scrivexlib.SCRIVEX", true},
+      {u"SCRIVEX.ScrivexCtrl.1", false}, {u"Scrivex.SCRIVEXCTRL.1", false}, {u"scrivex.scrivexctrl.1", false},
+      {u"SCRIVEXLib.Scrivex", true},     {u"scrivexlib.SCRIVEX", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(ToUtf8(c.prog_id));
@@ -38,7 +34,8 @@ TEST(LinuxObjectFactory, ProgIdsCompareWithoutCase) {
     EXPECT_EQ(control->PadVersionText(), u"4.4.0.12");
   }
   // Each creation gives a new object.
-  EXPECT_NE(rig.factory->CreateObject(u"SCRIVEX.ScrivexCtrl.1"), rig.factory->CreateObject(u"SCRIVEX.ScrivexCtrl.1"));
+  EXPECT_NE(rig.factory->CreateObject(u"SCRIVEX.ScrivexCtrl.1"),
+            rig.factory->CreateObject(u"SCRIVEX.ScrivexCtrl.1"));
 }
 
 TEST(LinuxObjectFactory, UnknownProgIdFailsWith429) {

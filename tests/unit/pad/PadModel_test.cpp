@@ -1,9 +1,10 @@
+#include "adapters/linux/pad/PadModel.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "PadTestSupport.h"
-#include "adapters/linux/pad/PadModel.h"
 
 namespace plumeta::pad {
 namespace {

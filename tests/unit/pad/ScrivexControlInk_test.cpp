@@ -181,9 +181,15 @@ TEST_F(InkTest, EveryImageFormatIsWritten) {
     std::vector<std::uint8_t> magic;
     std::size_t offset;
   } cases[] = {
-      {0, {'B', 'M'}, 0},       {1, {'B', 'M'}, 0},         {2, {'B', 'M'}, 0},
-      {3, {0xFF, 0xD8}, 0},     {4, {0xFF, 0xD8}, 0},       {5, {}, 0},
-      {6, {}, 0},               {7, {0xD7, 0xCD, 0xC6, 0x9A}, 0}, {8, {' ', 'E', 'M', 'F'}, 40},
+      {0, {'B', 'M'}, 0},
+      {1, {'B', 'M'}, 0},
+      {2, {'B', 'M'}, 0},
+      {3, {0xFF, 0xD8}, 0},
+      {4, {0xFF, 0xD8}, 0},
+      {5, {}, 0},
+      {6, {}, 0},
+      {7, {0xD7, 0xCD, 0xC6, 0x9A}, 0},
+      {8, {' ', 'E', 'M', 'F'}, 40},
   };
   auto render = Fresh();
   Put(*render, u"SigString", CStr(Get(*signed_, u"SigString")));

@@ -16,7 +16,9 @@ using Plane = LcdMemory::Plane;
 Variant I(std::int32_t v) { return static_cast<std::int16_t>(v); }
 
 // Calls a member by dispatch id with 16-bit arguments, as the program does.
-void CallId(PadControl& c, DispId id, std::vector<Variant> args) { c.InvokeById(id, InvokeKind::Method, args); }
+void CallId(PadControl& c, DispId id, std::vector<Variant> args) {
+  c.InvokeById(id, InvokeKind::Method, args);
+}
 void WriteFile(PadControl& c, int dest, int mode, Rect r) {
   CallId(c, pad::kLCDWriteFile, {I(dest), I(mode), I(r.x), I(r.y), I(r.w), I(r.h), I(0), String()});
 }
@@ -135,9 +137,9 @@ TEST_F(LcdTest, RectanglesBeyondTheLcdAreCut) {
     Rect r;
     int expected;
   } cases[] = {
-      {{-5, -5, 10, 10}, 25},      {{315, 235, 100, 100}, 25}, {{0, 0, -1, 10}, 0},
-      {{32767, 0, 32767, 10}, 0},  {{-32768, -32768, 32767, 32767}, 0},
-      {{0, 0, 0, 0}, 0},           {{300, 0, 32767, 1}, 20},
+      {{-5, -5, 10, 10}, 25},     {{315, 235, 100, 100}, 25},          {{0, 0, -1, 10}, 0},
+      {{32767, 0, 32767, 10}, 0}, {{-32768, -32768, 32767, 32767}, 0}, {{0, 0, 0, 0}, 0},
+      {{300, 0, 32767, 1}, 20},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.r.x << "," << c.r.y << "," << c.r.w << "," << c.r.h);
@@ -162,7 +164,8 @@ TEST_F(LcdTest, ValuesWithoutMeaningAreRefusedClearly) {
     std::function<void()> call;
     const char16_t* description;
   } cases[] = {
-      {[&] { WriteFile(*ctl, 2, 0, all); }, u"Scrivex: LCDWriteFile takes destination 0 (display) or 1 (background)"},
+      {[&] { WriteFile(*ctl, 2, 0, all); },
+       u"Scrivex: LCDWriteFile takes destination 0 (display) or 1 (background)"},
       {[&] { WriteFile(*ctl, 1, 5, all); }, u"Scrivex: LCDWriteFile takes mode 0 (clear) or 1 (complement)"},
       {[&] { Refresh(*ctl, 4, all); }, u"Scrivex: the refresh takes modes 0 to 3"},
       {[&] {

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include "PadTestSupport.h"
 #include "adapters/linux/pad/ScrivexControl.h"
 #include "automation/Conversions.h"
-
-#include <QCoreApplication>
-#include <QThread>
 
 namespace plumeta::pad {
 namespace {
@@ -80,8 +80,10 @@ TEST(PadPen, EventsFollowTheMaskAndTheTabletState) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mask);
     Signing s("stroke lcd 100,100 120,110 140,120");
-    if (c.open) s.Open(c.mask);
-    else s.pad->SetPenEventMask(c.mask);
+    if (c.open)
+      s.Open(c.mask);
+    else
+      s.pad->SetPenEventMask(c.mask);
     s.Play();
     EXPECT_EQ(s.events, c.events);
     EXPECT_EQ(s.pad->numberOfTabletPoints(), c.points);
@@ -220,12 +222,13 @@ TEST(PadPen, ScriptPlaysAfterTheTabletOpens) {
 TEST(PadPen, FaultyScriptIsNotedAndNotPlayed) {
   testing::PadRig rig("LumavoLCD4X3", "stroke lcd 1,1\nfly");
   EXPECT_EQ(rig.factory->Player(), nullptr);
-  EXPECT_EQ(rig.notes.str(), "Scrivex: signer script test script: line 2: unknown command \"fly\"; no signer plays\n");
+  EXPECT_EQ(rig.notes.str(),
+            "Scrivex: signer script test script: line 2: unknown command \"fly\"; no signer plays\n");
 }
 
 // On the 240 x 64 pad the LCD sits inside the tablet; SetLcdGeometry of its size moves it.
 TEST(PadPen, LcdPositionOnTheTablet) {
-  std::vector<Variant> args{std::int16_t{0}, std::int16_t{240}, std::int16_t{64}, std::int16_t{100},
+  std::vector<Variant> args{std::int16_t{0},   std::int16_t{240},  std::int16_t{64}, std::int16_t{100},
                             std::int16_t{100}, std::int16_t{1900}, std::int16_t{600}};
   Signing wide("tap lcd 0,0\ntap lcd 239,63", "LumavoLCD1X5");
   wide.pad->InvokeById(pad::kSetLcdGeometry, InvokeKind::Method, args);

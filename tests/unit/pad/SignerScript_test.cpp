@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "adapters/linux/pad/SignerScript.h"
+
+#include <gtest/gtest.h>
 
 namespace plumeta::pad {
 namespace {
@@ -68,19 +68,21 @@ TEST(SignerScript, KeepsWithinItsLimits) {
   for (std::size_t i = 0; i <= SignerScript::kMaxStrokePoints; ++i) wide += " 1,1";
   EXPECT_EQ(ParseSignerScript(wide).error, "line 1: too many points in one stroke");
 
-  EXPECT_EQ(ParseSignerScript(std::string(SignerScript::kMaxLineLength + 1, ' ')).error, "line 1: line too long");
+  EXPECT_EQ(ParseSignerScript(std::string(SignerScript::kMaxLineLength + 1, ' ')).error,
+            "line 1: line too long");
   // A shown word is cut and stripped of control characters.
   EXPECT_EQ(ParseSignerScript(std::string("x\x01") + std::string(100, 'y')).error,
             "line 1: unknown command \"x?" + std::string(38, 'y') + "...\"");
 }
 
 TEST(SignerScript, TimelineCarriesDelays) {
-  const SignerScript s = ParseSignerScript("wait 200\nstroke lcd 1,1 2,2 3,3\ntap lcd 5,5 40\nwait 7\ndisconnect");
+  const SignerScript s =
+      ParseSignerScript("wait 200\nstroke lcd 1,1 2,2 3,3\ntap lcd 5,5 40\nwait 7\ndisconnect");
   ASSERT_TRUE(s.Ok());
   const auto t = ScriptTimeline(s.steps);
   using K = ScriptAction::Kind;
   const std::vector<std::pair<K, std::int32_t>> expected = {
-      {K::kPenDown, 200}, {K::kPenMove, 10}, {K::kPenMove, 10}, {K::kPenUp, 0},
+      {K::kPenDown, 200}, {K::kPenMove, 10}, {K::kPenMove, 10},  {K::kPenUp, 0},
       {K::kPenDown, 0},   {K::kPenUp, 40},   {K::kDisconnect, 7}};
   ASSERT_EQ(t.size(), expected.size());
   for (std::size_t i = 0; i < t.size(); ++i) {

@@ -1,12 +1,11 @@
 #include "adapters/linux/pad/LcdFontRenderer.h"
 
-#include <algorithm>
-
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <algorithm>
 
 namespace plumeta::pad {
 namespace {

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QFont>
 #include <cstdint>
 #include <string>
-
-#include <QFont>
 
 #include "adapters/linux/pad/LcdMemory.h"
 #include "automation/Text.h"

@@ -14,7 +14,8 @@ struct LcdBitmap {
   std::vector<std::uint8_t> pixels;  // row by row, 1 = set
   bool At(std::int32_t x, std::int32_t y) const {
     return x >= 0 && y >= 0 && x < width && y < height &&
-           pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] != 0;
+           pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)] != 0;
   }
 };
 

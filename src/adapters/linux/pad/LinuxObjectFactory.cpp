@@ -1,11 +1,10 @@
 #include "adapters/linux/pad/LinuxObjectFactory.h"
 
+#include <QApplication>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
-
-#include <QApplication>
 
 #include "automation/AutomationError.h"
 
@@ -31,7 +30,8 @@ LinuxObjectFactory::Options LinuxObjectFactory::OptionsFromEnvironment() {
     std::string text(static_cast<std::size_t>(kMaxScriptBytes) + 1, '\0');
     in.read(text.data(), kMaxScriptBytes + 1);
     text.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    if (!in.bad() && (in.gcount() > 0 || in.eof()) && text.size() <= static_cast<std::size_t>(kMaxScriptBytes)) {
+    if (!in.bad() && (in.gcount() > 0 || in.eof()) &&
+        text.size() <= static_cast<std::size_t>(kMaxScriptBytes)) {
       o.signer_script = std::move(text);
       o.signer_script_name = script;
     } else {

@@ -31,9 +31,7 @@ std::int32_t Whole(const std::string& text) {
   return static_cast<std::int32_t>(v);
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-  return EqualsIgnoreCase(FromUtf8(a), FromUtf8(b));
-}
+bool SameName(std::string_view a, std::string_view b) { return EqualsIgnoreCase(FromUtf8(a), FromUtf8(b)); }
 
 PadModel Lcd4x3() {
   PadModel m;

@@ -1,12 +1,11 @@
 #include "adapters/linux/pad/ScrivexControl.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <limits>
-
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
+#include <algorithm>
+#include <cstdio>
+#include <limits>
 
 #include "adapters/linux/ink/ImageFiles.h"
 #include "adapters/linux/ink/InkError.h"
@@ -65,7 +64,8 @@ ScrivexControl::ScrivexControl(FileSystem& files, Clock& clock, const PadModel& 
       if (QThread::currentThread() == context->thread()) {
         OnPen(event);
       } else {
-        QMetaObject::invokeMethod(context, [this, event] { OnPen(event); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            context, [this, event] { OnPen(event); }, Qt::QueuedConnection);
       }
     });
     change_listener_ = device_->AddChangeListener([this] { OnDeviceChange(); });
@@ -344,7 +344,8 @@ void ScrivexControl::SetSigningArea(std::int32_t kind, std::int32_t x, std::int3
   const std::int32_t left = tx(x), top = ty(y);
   const std::int32_t right = tx(std::int64_t{x} + std::max(w, 0));
   const std::int32_t bottom = ty(std::int64_t{y} + std::max(h, 0));
-  signing_area_ = Rect{left, top, std::max(right - left, w > 0 ? 1 : 0), std::max(bottom - top, h > 0 ? 1 : 0)};
+  signing_area_ =
+      Rect{left, top, std::max(right - left, w > 0 ? 1 : 0), std::max(bottom - top, h > 0 ? 1 : 0)};
 }
 
 void ScrivexControl::SetLcdInkArea(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {

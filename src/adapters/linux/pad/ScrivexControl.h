@@ -1,13 +1,12 @@
 #pragma once
 
+#include <QPointer>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <QPointer>
 
 #include "adapters/linux/ink/Ink.h"
 #include "adapters/linux/ink/SigKey.h"
@@ -136,7 +135,8 @@ class ScrivexControl : public PadControl {
   void SetAnnotationText(const String& v) override;
 
   // --- Capture area and events
-  void SetSigningArea(std::int32_t kind, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
+  void SetSigningArea(std::int32_t kind, std::int32_t x, std::int32_t y, std::int32_t w,
+                      std::int32_t h) override;
   void SetLcdInkArea(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override;
   // Bit 1 raises PenDown, bit 2 PenUp: 3 both, 0 none.
   void SetPenEventMask(std::int32_t mask) override { pen_mask_ = mask; }
@@ -149,7 +149,8 @@ class ScrivexControl : public PadControl {
   std::int32_t LcdInkMode() override { return lcd_ink_mode_; }
   void SetLcdInkMode(std::int32_t v) override { lcd_ink_mode_ = v; }
   void SetLcdGeometry(const std::vector<std::int32_t>& seven_values) override;
-  void SetLcdCompression(std::int32_t mode, std::int32_t z_mode, std::int32_t fast, std::int32_t slow) override;
+  void SetLcdCompression(std::int32_t mode, std::int32_t z_mode, std::int32_t fast,
+                         std::int32_t slow) override;
   void SetLcdRetryCount(std::int32_t count) override { retry_count_ = count; }
   void LCDSetFont(std::int32_t height, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
                   std::int32_t e, const String& face) override;

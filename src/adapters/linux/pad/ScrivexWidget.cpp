@@ -1,9 +1,8 @@
 #include "adapters/linux/pad/ScrivexWidget.h"
 
-#include <algorithm>
-
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 #include "adapters/linux/pad/ScrivexControl.h"
 

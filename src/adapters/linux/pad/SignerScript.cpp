@@ -141,7 +141,8 @@ std::vector<ScriptAction> ScriptTimeline(const std::vector<ScriptStep>& steps) {
       case ScriptStep::Kind::kStroke:
         for (std::size_t i = 0; i < step.points.size(); ++i) {
           if (i > 0) pending = SignerScript::kStrokePointMs;
-          add(i == 0 ? ScriptAction::Kind::kPenDown : ScriptAction::Kind::kPenMove, step.space, step.points[i]);
+          add(i == 0 ? ScriptAction::Kind::kPenDown : ScriptAction::Kind::kPenMove, step.space,
+              step.points[i]);
         }
         if (!step.points.empty()) add(ScriptAction::Kind::kPenUp, step.space, step.points.back());
         break;

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <cstddef>
-#include <vector>
-
 #include <QObject>
 #include <QTimer>
+#include <cstddef>
+#include <vector>
 
 #include "adapters/linux/pad/SignerScript.h"
 #include "adapters/linux/pad/VirtualPadDevice.h"

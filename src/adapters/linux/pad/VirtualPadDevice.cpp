@@ -56,7 +56,8 @@ bool VirtualPadDevice::LcdToTablet(std::int32_t px, std::int32_t py, std::int32_
   const std::int64_t span_x = std::int64_t{model_.lcd_x_stop} - model_.lcd_x_start;
   const std::int64_t span_y = std::int64_t{model_.lcd_y_stop} - model_.lcd_y_start;
   const std::int64_t lx = model_.lcd_x_start + ((2 * std::int64_t{px} + 1) * span_x) / (2 * model_.lcd_width);
-  const std::int64_t ly = model_.lcd_y_start + ((2 * std::int64_t{py} + 1) * span_y) / (2 * model_.lcd_height);
+  const std::int64_t ly =
+      model_.lcd_y_start + ((2 * std::int64_t{py} + 1) * span_y) / (2 * model_.lcd_height);
   x = static_cast<std::int32_t>(std::clamp<std::int64_t>(lx, INT32_MIN, INT32_MAX));
   y = static_cast<std::int32_t>(std::clamp<std::int64_t>(ly, INT32_MIN, INT32_MAX));
   return true;

@@ -1,11 +1,10 @@
 #include "adapters/linux/pad/VirtualPadWindow.h"
 
-#include <algorithm>
-
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTabletEvent>
 #include <QTouchEvent>
+#include <algorithm>
 
 #include "adapters/linux/pad/LcdImage.h"
 
@@ -25,7 +24,8 @@ VirtualPadWindow::VirtualPadWindow(VirtualPadDevice& device, QWidget* parent)
     setFixedSize(m.lcd_width * scale_, m.lcd_height * scale_);
   } else {
     scale_ = kPlainDivisor;
-    setFixedSize(std::max(m.logical_width / kPlainDivisor, 64), std::max(m.logical_height / kPlainDivisor, 32));
+    setFixedSize(std::max(m.logical_width / kPlainDivisor, 64),
+                 std::max(m.logical_height / kPlainDivisor, 32));
   }
   listener_ = device_.AddChangeListener([this] { update(); });
 }
@@ -110,7 +110,7 @@ bool VirtualPadWindow::event(QEvent* event) {
       auto* touch = static_cast<QTouchEvent*>(event);
       if (touch->points().isEmpty()) return true;
       const QPointF at = touch->points().first().position();
-      Pen(event->type() == QEvent::TouchBegin  ? Phase::kDown
+      Pen(event->type() == QEvent::TouchBegin ? Phase::kDown
           : event->type() == QEvent::TouchEnd ? Phase::kUp
                                               : Phase::kMove,
           at);
