@@ -271,6 +271,23 @@ TEST_F(InkTest, RenderOptionsFollowTheProperties) {
   EXPECT_THROW(Put(*render, u"ImageXSize", 0), AutomationError);
 }
 
+// The time stamp is drawn into images only while ImageTimeStamp is on.
+TEST_F(InkTest, TimeStampShowsOnlyWhenSwitchedOn) {
+  auto render = Fresh();
+  Put(*render, u"SigString", CStr(Get(*signed_, u"SigString")));
+  Put(*render, u"timeStamp", String(u"2026-12-14 09:30:05"));
+  auto bmp = [&](const String& path) {
+    Call(*render, u"WriteImageFile", {path});
+    return *rig.files.Contents(path);
+  };
+  const auto without = bmp(u"C:\\Sig\\off.bmp");
+  Put(*render, u"ImageTimeStamp", true);
+  const auto with = bmp(u"C:\\Sig\\on.bmp");
+  EXPECT_NE(with, without);
+  Put(*render, u"ImageTimeStamp", false);
+  EXPECT_EQ(bmp(u"C:\\Sig\\off2.bmp"), without);
+}
+
 // Id 80 fills the time stamp with the local time; the others keep what they are given.
 TEST_F(InkTest, UnnamedIdsKeepTheirMeaning) {
   auto ctl = rig.factory->CreateHostedControl();
