@@ -174,6 +174,20 @@ TEST(PadPen, DisconnectAndConnect) {
   EXPECT_EQ(s.rig.factory->Device().Spots().Count(), 0u);
 }
 
+// A pad that leaves while the pen is down ends the stroke with a pen-up first.
+TEST(PadPen, DisconnectWhileThePenIsDownLiftsIt) {
+  Signing s("");
+  s.Open();
+  auto& device = s.rig.factory->Device();
+  device.PenDown(500, 500);
+  device.PenMove(600, 500);
+  device.SetConnected(false);
+  EXPECT_EQ(s.events, (std::vector<std::string>{"down", "up"}));
+  EXPECT_FALSE(device.PenTouching());
+  device.PenMove(700, 500);
+  EXPECT_EQ(s.pad->numberOfTabletPoints(), 2);
+}
+
 TEST(PadPen, WithoutAutoReconnectADisconnectClosesTheTablet) {
   Signing s("disconnect\nconnect");
   std::vector<Variant> args{false};

@@ -12,15 +12,16 @@ VirtualPadDevice::VirtualPadDevice(AttachedPad pad)
 
 void VirtualPadDevice::SetConnected(bool connected) {
   if (connected_ == connected) return;
-  connected_ = connected;
   if (!connected) {
-    lcd_.ClearAll();
-    spots_.Clear();
+    // A pen on the pad is lifted while the pad can still tell.
     if (touching_) {
       touching_ = false;
       Deliver(PenEvent{PenEvent::Kind::kUp, pen_x_, pen_y_});
     }
+    lcd_.ClearAll();
+    spots_.Clear();
   }
+  connected_ = connected;
   LcdChanged();
 }
 
