@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <thread>
 
 #include "PadTestSupport.h"
 #include "adapters/linux/pad/ScrivexControl.h"
@@ -172,6 +173,25 @@ TEST(PadPen, DisconnectAndConnect) {
   const LcdMemory& lcd = s.rig.factory->Device().Lcd();
   EXPECT_EQ(CountSet(lcd, Plane::kBackground, Rect{0, 0, 320, 240}), 0);
   EXPECT_EQ(s.rig.factory->Device().Spots().Count(), 0u);
+}
+
+// Pen input that arrives on another thread reaches the control on its own
+// thread, through the event loop.
+TEST(PadPen, EventsRunOnTheThreadThatOwnsTheControl) {
+  Signing s("");
+  s.Open();
+  std::vector<QThread*> threads;
+  s.pad->PenDown = [&] { threads.push_back(QThread::currentThread()); };
+  s.pad->PenUp = [&] { threads.push_back(QThread::currentThread()); };
+  std::thread input([&] {
+    s.rig.factory->Device().PenDown(100, 100);
+    s.rig.factory->Device().PenUp(100, 100);
+  });
+  input.join();
+  EXPECT_TRUE(threads.empty()) << "nothing runs before the owner's event loop";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(threads, (std::vector<QThread*>{QThread::currentThread(), QThread::currentThread()}));
+  EXPECT_EQ(s.pad->numberOfTabletPoints(), 1);
 }
 
 // A pad that leaves while the pen is down ends the stroke with a pen-up first.
