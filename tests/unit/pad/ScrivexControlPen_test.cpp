@@ -194,6 +194,18 @@ TEST(PadPen, EventsRunOnTheThreadThatOwnsTheControl) {
   EXPECT_EQ(s.pad->numberOfTabletPoints(), 1);
 }
 
+// A pad without LCD takes tablet points; LCD points of a script have nowhere to go.
+TEST(PadPen, PadWithoutLcdTakesTabletPointsOnly) {
+  Signing s("tap lcd 10,10\ntap tablet 100,100", "LumavoPad");
+  s.Open();
+  s.Play();
+  EXPECT_EQ(s.pad->LcdSize(), 0);
+  EXPECT_EQ(s.pad->numberOfTabletPoints(), 1);
+  EXPECT_EQ(s.pad->Ink().strokes.at(0).points.at(0).x, 100);
+  EXPECT_EQ(s.events, (std::vector<std::string>{"down", "up"}));
+  EXPECT_EQ(s.pad->KeyPadQueryHotSpot(0), 0);
+}
+
 // A pad that leaves while the pen is down ends the stroke with a pen-up first.
 TEST(PadPen, DisconnectWhileThePenIsDownLiftsIt) {
   Signing s("");
