@@ -1,0 +1,75 @@
+#include "adapters/linux/ink/SignatureRenderer.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPolygonF>
+#include <algorithm>
+#include <string>
+
+#include "adapters/linux/ink/InkError.h"
+#include "adapters/linux/ink/InkLayout.h"
+
+namespace plumeta::ink {
+namespace {
+
+void DrawText(QPainter& painter, const RenderOptions& options, const std::u16string& text, bool at_bottom) {
+  QFont font(QStringLiteral("Liberation Sans"));
+  const int pixel_size = std::max(10, options.height / 16);
+  font.setPixelSize(pixel_size);
+  painter.setFont(font);
+  painter.setPen(QPen(Qt::black));
+  const int margin = std::max(2, pixel_size / 4);
+  const QRect area(margin, margin, std::max(1, options.width - 2 * margin),
+                   std::max(1, options.height - 2 * margin));
+  painter.drawText(area, Qt::AlignLeft | (at_bottom ? Qt::AlignBottom : Qt::AlignTop),
+                   QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+}  // namespace
+
+void CheckImageSize(const RenderOptions& options) {
+  if (options.width < 1 || options.height < 1 || options.width > kMaxImageSide ||
+      options.height > kMaxImageSide ||
+      std::int64_t{options.width} * options.height > kMaxImagePixels) {
+    throw InkError("image size " + std::to_string(options.width) + " x " + std::to_string(options.height) +
+                   " is outside the limits (1 to " + std::to_string(kMaxImageSide) + " pixels a side, " +
+                   std::to_string(kMaxImagePixels) + " pixels)");
+  }
+}
+
+QImage RenderSignature(const Signature& sig, const RenderOptions& options) {
+  CheckImageSize(options);
+  QImage image(options.width, options.height, QImage::Format_RGB32);
+  if (image.isNull()) throw InkError("out of memory for the image");
+  image.fill(Qt::white);
+
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, options.antialias);
+  const int pen_width = std::clamp(options.pen_width, 1, std::max(options.width, options.height));
+  painter.setPen(QPen(Qt::black, pen_width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+
+  const InkLayout layout = LayOutInk(sig, options.justify_mode, options.justify_x, options.justify_y,
+                                     options.width, options.height);
+  QPolygonF line;
+  for (const Stroke& stroke : sig.strokes) {
+    if (stroke.points.empty()) continue;
+    line.clear();
+    line.reserve(static_cast<qsizetype>(stroke.points.size()));
+    for (const InkPoint& p : stroke.points) line.append(QPointF(layout.X(p), layout.Y(p)));
+    if (line.size() == 1) {
+      painter.drawPoint(line.front());
+    } else {
+      painter.drawPolyline(line);
+    }
+  }
+
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+    if (!options.annotation.empty()) DrawText(painter, options, options.annotation, false);
+    if (options.image_time_stamp && !options.time_stamp.empty())
+      DrawText(painter, options, options.time_stamp, true);
+  }
+  return image;
+}
+
+}  // namespace plumeta::ink

@@ -1,0 +1,176 @@
+#include "adapters/linux/pad/PadModel.h"
+
+#include <array>
+#include <cmath>
+
+#include "automation/Conversions.h"
+#include "automation/Text.h"
+
+namespace plumeta::pad {
+namespace {
+
+constexpr std::string_view kMissing = "\x01";
+
+std::string Read(IniFile& ini, std::string_view path, std::string_view section, std::string_view key,
+                 std::string_view default_value) {
+  std::string value;
+  ini.GetPrivateProfileString(section, key, default_value, 255, value, path);
+  return value;
+}
+
+// The leading number of a text, held to the 32-bit range.
+double Number(const std::string& text) {
+  const double v = Val(FromUtf8(text));
+  if (!std::isfinite(v)) return 0;
+  return v;
+}
+std::int32_t Whole(const std::string& text) {
+  const double v = Number(text);
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<std::int32_t>(v);
+}
+
+bool SameName(std::string_view a, std::string_view b) { return EqualsIgnoreCase(FromUtf8(a), FromUtf8(b)); }
+
+PadModel Lcd4x3() {
+  PadModel m;
+  m.name = "LumavoLCD4X3";
+  m.version_text = "4.4.0.12";
+  m.tablet_x_start = 500;
+  m.tablet_y_start = 350;
+  m.tablet_x_stop = 2650;
+  m.tablet_y_stop = 2000;
+  m.logical_width = 2000;
+  m.logical_height = 1500;
+  m.filter_points = 3;
+  m.timing_advance = 4;
+  m.baud_rate = 19200;
+  m.parity = 0;
+  m.lcd_type = 2;
+  m.lcd_width = 320;
+  m.lcd_height = 240;
+  m.lcd_x_start = 0;
+  m.lcd_y_start = 0;
+  m.lcd_x_stop = 2000;
+  m.lcd_y_stop = 1500;
+  return m;
+}
+
+PadModel Lcd1x5() {
+  PadModel m;
+  m.name = "LumavoLCD1X5";
+  m.version_text = "4.4.0.9";
+  m.tablet_x_start = 400;
+  m.tablet_y_start = 300;
+  m.tablet_x_stop = 2400;
+  m.tablet_y_stop = 1000;
+  m.logical_width = 2000;
+  m.logical_height = 700;
+  m.filter_points = 3;
+  m.timing_advance = 4;
+  m.baud_rate = 19200;
+  m.lcd_type = 0;
+  m.lcd_width = 240;
+  m.lcd_height = 64;
+  m.lcd_x_start = 100;
+  m.lcd_y_start = 100;
+  m.lcd_x_stop = 1900;
+  m.lcd_y_stop = 600;
+  return m;
+}
+
+PadModel Plain() {
+  PadModel m;
+  m.name = "LumavoPad";
+  m.version_text = "3.2.1.4";
+  m.tablet_x_start = 400;
+  m.tablet_y_start = 350;
+  m.tablet_x_stop = 2400;
+  m.tablet_y_stop = 1050;
+  m.logical_width = 2000;
+  m.logical_height = 700;
+  m.filter_points = 3;
+  m.timing_advance = 4;
+  m.baud_rate = 9600;
+  return m;
+}
+
+}  // namespace
+
+std::int32_t PadModel::PackedLcdSize() const {
+  if (!HasLcd()) return 0;
+  const auto w = static_cast<std::uint32_t>(lcd_width) & 0xFFFFu;
+  const auto h = static_cast<std::uint32_t>(lcd_height) & 0xFFFFu;
+  return static_cast<std::int32_t>((h << 16) | w);
+}
+
+bool BuiltInModel(std::string_view name, PadModel& model) {
+  for (const PadModel& m : {Lcd4x3(), Lcd1x5(), Plain()}) {
+    if (SameName(m.name, name)) {
+      model = m;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool LoadPadModel(IniFile& ini, std::string_view path, std::string_view section, PadModel& model) {
+  // A section counts as present when it names the tablet's logical size.
+  if (Read(ini, path, section, "TabletLogicalXSize", kMissing) == kMissing) return false;
+  PadModel m;
+  m.name = std::string(section);
+  auto num = [&](std::string_view key) { return Whole(Read(ini, path, section, key, "")); };
+  m.version_text = Read(ini, path, section, "VersionText", "");
+  m.tablet_x_start = num("TabletXStart");
+  m.tablet_y_start = num("TabletYStart");
+  m.tablet_x_stop = num("TabletXStop");
+  m.tablet_y_stop = num("TabletYStop");
+  m.logical_width = num("TabletLogicalXSize");
+  m.logical_height = num("TabletLogicalYSize");
+  m.filter_points = num("TabletFilterPoints");
+  m.timing_advance = num("TabletTimingAdvance");
+  m.baud_rate = num("TabletBaudRate");
+  m.parity = Number(Read(ini, path, section, "TabletParity", ""));
+  m.lcd_type = num("LCDType");
+  m.lcd_width = num("LCDXSize");
+  m.lcd_height = num("LCDYSize");
+  m.lcd_x_start = num("LCDXStart");
+  m.lcd_y_start = num("LCDYStart");
+  m.lcd_x_stop = num("LCDXStop");
+  m.lcd_y_stop = num("LCDYStop");
+  // Sizes the pad cannot have count as none.
+  if (m.logical_width < 1) m.logical_width = 1;
+  if (m.logical_height < 1) m.logical_height = 1;
+  if (m.lcd_width < 0 || m.lcd_height < 0 || m.lcd_width > 4096 || m.lcd_height > 4096) {
+    m.lcd_width = 0;
+    m.lcd_height = 0;
+  }
+  if (m.HasLcd() && (m.lcd_x_stop <= m.lcd_x_start || m.lcd_y_stop <= m.lcd_y_start)) {
+    // Without a position on the tablet the LCD covers the whole tablet.
+    m.lcd_x_start = 0;
+    m.lcd_y_start = 0;
+    m.lcd_x_stop = m.logical_width;
+    m.lcd_y_stop = m.logical_height;
+  }
+  model = m;
+  return true;
+}
+
+AttachedPad LoadAttachedPad(IniFile& ini, std::string_view path, std::ostream& warnings) {
+  AttachedPad pad;
+  std::string name = Read(ini, path, kAttachedSection, "Model", "");
+  if (name.empty()) name = "LumavoLCD4X3";
+  pad.attached = Whole(Read(ini, path, kAttachedSection, "Attached", "1")) != 0;
+  if (!LoadPadModel(ini, path, name, pad.model)) {
+    pad.from_ini = false;
+    if (!BuiltInModel(name, pad.model)) BuiltInModel("LumavoLCD4X3", pad.model);
+    warnings << "Scrivex: no section [" << name << "] in " << path << "; using the built-in pad model "
+             << pad.model.name << "\n";
+  }
+  const std::string version = Read(ini, path, kAttachedSection, "VersionText", "");
+  if (!version.empty()) pad.model.version_text = version;
+  return pad;
+}
+
+}  // namespace plumeta::pad

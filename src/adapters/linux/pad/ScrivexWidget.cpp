@@ -1,0 +1,77 @@
+#include "adapters/linux/pad/ScrivexWidget.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+#include "adapters/linux/pad/ScrivexControl.h"
+
+namespace plumeta::pad {
+
+ScrivexWidget::ScrivexWidget(ScrivexControl* control, QWidget* parent) : QWidget(parent), control_(control) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  control_->SetChangeHook([this] {
+    updateGeometry();
+    update();
+  });
+}
+
+ScrivexWidget::~ScrivexWidget() {
+  if (control_) control_->SetChangeHook(nullptr);
+}
+
+void ScrivexWidget::Detach() { control_ = nullptr; }
+
+QSize ScrivexWidget::sizeHint() const {
+  if (!control_) return QSize(132, 132);
+  const auto s = control_->WidgetSizes();
+  return QSize(s[3], s[1]);
+}
+
+QSize ScrivexWidget::minimumSizeHint() const {
+  if (!control_) return QSize(66, 66);
+  const auto s = control_->WidgetSizes();
+  return QSize(s[2], s[0]);
+}
+
+void ScrivexWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::white);
+  if (!control_) return;
+  QRect area = rect();
+  if (control_->AnnotationInWidget() && !control_->AnnotationText().empty()) {
+    const auto& text = control_->AnnotationText();
+    const int band = fontMetrics().height() + 4;
+    painter.setPen(Qt::darkGray);
+    painter.drawText(area.adjusted(4, area.height() - band, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+    area.setHeight(std::max(area.height() - band, 1));
+  }
+  if (!control_->ShowInk()) return;
+  const auto& sig = control_->Ink();
+  const double lw = std::max(sig.logical_width, 1);
+  const double lh = std::max(sig.logical_height, 1);
+  const double scale = std::min(area.width() / lw, area.height() / lh);
+  const double ox = area.x() + (area.width() - lw * scale) / 2;
+  const double oy = area.y() + (area.height() - lh * scale) / 2;
+  const auto c = control_->InkColour();
+  QPen pen(QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF), 2);
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(pen);
+  for (const auto& stroke : sig.strokes) {
+    if (stroke.points.empty()) continue;
+    QPainterPath path(QPointF(ox + stroke.points[0].x * scale, oy + stroke.points[0].y * scale));
+    for (std::size_t i = 1; i < stroke.points.size(); ++i) {
+      path.lineTo(ox + stroke.points[i].x * scale, oy + stroke.points[i].y * scale);
+    }
+    if (stroke.points.size() == 1) {
+      painter.drawPoint(path.currentPosition());
+    } else {
+      painter.drawPath(path);
+    }
+  }
+}
+
+}  // namespace plumeta::pad

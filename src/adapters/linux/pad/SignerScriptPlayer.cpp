@@ -1,0 +1,61 @@
+#include "adapters/linux/pad/SignerScriptPlayer.h"
+
+namespace plumeta::pad {
+
+SignerScriptPlayer::SignerScriptPlayer(VirtualPadDevice& device, std::vector<ScriptAction> timeline,
+                                       QObject* parent)
+    : QObject(parent), device_(device), timeline_(std::move(timeline)) {
+  timer_.setSingleShot(true);
+  connect(&timer_, &QTimer::timeout, this, [this] {
+    Apply(timeline_[next_++]);
+    PlayDue();
+  });
+}
+
+void SignerScriptPlayer::Start() {
+  if (started_) return;
+  started_ = true;
+  PlayDue();
+}
+
+void SignerScriptPlayer::RunAllNow() {
+  timer_.stop();
+  started_ = true;
+  while (!Finished()) Apply(timeline_[next_++]);
+}
+
+void SignerScriptPlayer::PlayDue() {
+  if (Finished()) return;
+  timer_.start(timeline_[next_].delay_ms);
+}
+
+void SignerScriptPlayer::Apply(const ScriptAction& action) {
+  std::int32_t x = action.at.x, y = action.at.y;
+  switch (action.kind) {
+    case ScriptAction::Kind::kDisconnect:
+      device_.SetConnected(false);
+      return;
+    case ScriptAction::Kind::kConnect:
+      device_.SetConnected(true);
+      return;
+    default:
+      break;
+  }
+  // LCD points on a pad without LCD have nowhere to go.
+  if (action.space == ScriptSpace::kLcd && !device_.LcdToTablet(action.at.x, action.at.y, x, y)) return;
+  switch (action.kind) {
+    case ScriptAction::Kind::kPenDown:
+      device_.PenDown(x, y);
+      break;
+    case ScriptAction::Kind::kPenMove:
+      device_.PenMove(x, y);
+      break;
+    case ScriptAction::Kind::kPenUp:
+      device_.PenUp(x, y);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace plumeta::pad

@@ -1,0 +1,85 @@
+// A picture of the LCD after the program's drawing of two buttons and a line
+// of text, compared pixel by pixel with the checked-in PNG.
+// scripts/regenerate-pad-golden.sh writes the PNG anew (after a deliberate change).
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "PadTestSupport.h"
+#include "adapters/linux/pad/LcdImage.h"
+#include "adapters/linux/pad/ScrivexControl.h"
+#include "automation/Conversions.h"
+
+namespace plumeta::pad {
+namespace {
+
+const char* const kGolden = PLUMETA_PAD_GOLDEN_DIR "/lcd_two_buttons_and_text.png";
+
+Variant I(std::int32_t v) { return static_cast<std::int16_t>(v); }
+void Id(PadControl& c, DispId id, std::vector<Variant> a) { c.InvokeById(id, InvokeKind::Method, a); }
+
+// A button drawn as the program's LCD button shows it.
+void ShowButton(PadControl& c, const String& text, const String& face, int font, int left, int top_percent) {
+  Id(c, pad::kLCDSetFont, {I(font), I(0), I(0), I(0), I(0), I(0), face});
+  std::vector<Variant> t{text};
+  const std::int32_t size = CLng(c.InvokeByName(u"GetLCDStringSize", InvokeKind::Method, t));
+  const int w = (size & 0xFFFF) + 2, h = ((size >> 16) & 0xFFFF) + 2;
+  const int top = top_percent < 0 ? 240 - h - 1 : (240 * top_percent) / 100 - h / 2;
+  Id(c, pad::kLCDWriteFile, {I(1), I(0), I(left), I(top), I(w), I(h), I(0), String()});
+  Id(c, pad::kLCDWriteFile, {I(1), I(1), I(left), I(top + 2), I(w), I(h - 4), I(0), String()});
+  Id(c, pad::kLCDWriteFile, {I(1), I(1), I(left), I(top), I(w), I(h), I(0), String()});
+  Id(c, pad::kLcdWriteText, {I(1), I(3), I(left + 1), I(top + 1), I(w), I(h), I(0), text});
+  std::vector<Variant> spot{I(0), I(1), I(left), I(top), I(w), I(h)};
+  c.InvokeByName(u"KeyPadAddHotSpot", InvokeKind::Method, spot);
+  Id(c, pad::kLcdRefresh, {I(3), I(left), I(top), I(w), I(h)});
+}
+
+QImage DrawScene() {
+  testing::PadRig rig;
+  auto ctl = rig.factory->CreateHostedControl();
+  ShowButton(*ctl, u"CLR", u"Arial", 19, 0, 60);
+  ShowButton(*ctl, u"OK ", u"Arial", 19, 0, -1);
+  Id(*ctl, pad::kLCDSetFont, {I(19), I(0), I(0), I(0), I(0), I(0), String(u"Arial")});
+  Id(*ctl, pad::kLcdWriteText, {I(0), I(3), I(50), I(0), I(0), I(0), I(0), String(u"Please sign below")});
+  return LcdImage(rig.factory->Device().Lcd(), LcdMemory::Plane::kDisplay, 2);
+}
+
+TEST(LcdScreenshot, TwoButtonsAndALineOfText) {
+  const QImage actual = DrawScene();
+  if (qEnvironmentVariableIsSet("PLUMETA_REGENERATE_GOLDEN")) {
+    ASSERT_TRUE(actual.save(kGolden, "PNG"));
+    GTEST_SKIP() << "wrote " << kGolden;
+  }
+  QImage golden(kGolden);
+  ASSERT_FALSE(golden.isNull()) << "missing " << kGolden << "; run scripts/regenerate-pad-golden.sh";
+  golden = golden.convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(golden.size(), actual.size());
+  int differing = 0;
+  QPoint first(-1, -1);
+  for (int y = 0; y < actual.height(); ++y) {
+    for (int x = 0; x < actual.width(); ++x) {
+      if (actual.pixel(x, y) != golden.pixel(x, y)) {
+        if (differing++ == 0) first = QPoint(x, y);
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0) << "first difference at " << first.x() << "," << first.y();
+}
+
+// The picture shows what the memories hold: two framed buttons at the left
+// edge and dark text pixels, nothing to the right of the text's line.
+TEST(LcdScreenshot, PictureFollowsTheDisplayMemory) {
+  const QImage image = DrawScene();
+  ASSERT_EQ(image.size(), QSize(640, 480));
+  auto dark = [&](int x, int y) { return qGray(image.pixel(2 * x, 2 * y)) < 100; };
+  int text_pixels = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 50; x < 320; ++x) text_pixels += dark(x, y) ? 1 : 0;
+  EXPECT_GT(text_pixels, 100);
+  EXPECT_TRUE(dark(0, 239 - 2)) << "the OK button's bottom frame";
+  EXPECT_FALSE(dark(319, 239));
+}
+
+}  // namespace
+}  // namespace plumeta::pad

@@ -1,0 +1,96 @@
+#include "adapters/linux/pad/SignerScript.h"
+
+#include <gtest/gtest.h>
+
+namespace plumeta::pad {
+namespace {
+
+TEST(SignerScript, ParsesEveryCommand) {
+  const SignerScript s = ParseSignerScript(
+      "# a signing\n"
+      "wait 200\n"
+      "stroke lcd 10,10 50,40\t90,10\r\n"
+      "\n"
+      "tap tablet 500,-3 250\n"
+      "tap lcd 1,2\n"
+      "disconnect\n"
+      "connect");
+  ASSERT_TRUE(s.Ok()) << s.error;
+  ASSERT_EQ(s.steps.size(), 6u);
+  EXPECT_EQ(s.steps[0].kind, ScriptStep::Kind::kWait);
+  EXPECT_EQ(s.steps[0].ms, 200);
+  EXPECT_EQ(s.steps[1].kind, ScriptStep::Kind::kStroke);
+  EXPECT_EQ(s.steps[1].space, ScriptSpace::kLcd);
+  EXPECT_EQ(s.steps[1].points, (std::vector<ScriptPoint>{{10, 10}, {50, 40}, {90, 10}}));
+  EXPECT_EQ(s.steps[2].kind, ScriptStep::Kind::kTap);
+  EXPECT_EQ(s.steps[2].space, ScriptSpace::kTablet);
+  EXPECT_EQ(s.steps[2].points, (std::vector<ScriptPoint>{{500, -3}}));
+  EXPECT_EQ(s.steps[2].ms, 250);
+  EXPECT_EQ(s.steps[3].ms, SignerScript::kDefaultTapMs);
+  EXPECT_EQ(s.steps[4].kind, ScriptStep::Kind::kDisconnect);
+  EXPECT_EQ(s.steps[5].kind, ScriptStep::Kind::kConnect);
+}
+
+// A faulty line gives an error naming it, and no steps at all.
+TEST(SignerScript, FaultsNameTheirLine) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"jump 3", "line 1: unknown command \"jump\""},
+      {"wait", "line 1: wait takes one number of milliseconds"},
+      {"wait -1", "line 1: wait needs 0 to 600000 milliseconds, not \"-1\""},
+      {"wait 600001", "line 1: wait needs 0 to 600000 milliseconds, not \"600001\""},
+      {"wait 1x", "line 1: wait needs 0 to 600000 milliseconds, not \"1x\""},
+      {"\n\nstroke pen 1,1", "line 3: expected lcd or tablet, not \"pen\""},
+      {"stroke lcd", "line 1: stroke needs lcd or tablet and a point"},
+      {"stroke lcd 1,1 2", "line 1: expected a point x,y, not \"2\""},
+      {"stroke lcd 1,40000", "line 1: expected a point x,y, not \"1,40000\""},
+      {"tap lcd 1,1 2,2 3", "line 1: tap takes one point and an optional hold time"},
+      {"tap lcd 1,1 x", "line 1: tap hold needs 0 to 600000 milliseconds, not \"x\""},
+      {"wait 1\nconnect now", "line 2: connect takes no arguments"},
+      {"disconnect 1", "line 1: disconnect takes no arguments"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const SignerScript s = ParseSignerScript(c.text);
+    EXPECT_EQ(s.error, c.error);
+    EXPECT_TRUE(s.steps.empty());
+  }
+}
+
+TEST(SignerScript, KeepsWithinItsLimits) {
+  std::string many;
+  for (std::size_t i = 0; i <= SignerScript::kMaxSteps; ++i) many += "connect\n";
+  EXPECT_EQ(ParseSignerScript(many).error, "line 10001: too many commands");
+
+  std::string wide = "stroke lcd";
+  for (std::size_t i = 0; i <= SignerScript::kMaxStrokePoints; ++i) wide += " 1,1";
+  EXPECT_EQ(ParseSignerScript(wide).error, "line 1: too many points in one stroke");
+
+  EXPECT_EQ(ParseSignerScript(std::string(SignerScript::kMaxLineLength + 1, ' ')).error,
+            "line 1: line too long");
+  // A shown word is cut and stripped of control characters.
+  EXPECT_EQ(ParseSignerScript(std::string("x\x01") + std::string(100, 'y')).error,
+            "line 1: unknown command \"x?" + std::string(38, 'y') + "...\"");
+}
+
+TEST(SignerScript, TimelineCarriesDelays) {
+  const SignerScript s =
+      ParseSignerScript("wait 200\nstroke lcd 1,1 2,2 3,3\ntap lcd 5,5 40\nwait 7\ndisconnect");
+  ASSERT_TRUE(s.Ok());
+  const auto t = ScriptTimeline(s.steps);
+  using K = ScriptAction::Kind;
+  const std::vector<std::pair<K, std::int32_t>> expected = {
+      {K::kPenDown, 200}, {K::kPenMove, 10}, {K::kPenMove, 10},  {K::kPenUp, 0},
+      {K::kPenDown, 0},   {K::kPenUp, 40},   {K::kDisconnect, 7}};
+  ASSERT_EQ(t.size(), expected.size());
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    EXPECT_EQ(t[i].kind, expected[i].first) << i;
+    EXPECT_EQ(t[i].delay_ms, expected[i].second) << i;
+  }
+  EXPECT_EQ(t[3].at, (ScriptPoint{3, 3}));
+}
+
+}  // namespace
+}  // namespace plumeta::pad
