@@ -315,7 +315,6 @@ RegFileParseResult RegFile::Parse(std::string_view bytes, const String& root_nam
       SetValue(*current, name, type, std::move(data));
     }
   }
-  if (!header_seen && !lines.empty() && !Trim(text).empty()) return fail(0, "the header line is missing");
   result.hive = std::move(hive);
   return result;
 }
