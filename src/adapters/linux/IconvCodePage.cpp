@@ -67,18 +67,11 @@ std::string IconvCodePage::FromUnicode(StringView text) {
     const std::size_t r = iconv(to_ansi_, &in, &in_left, &o, &out_left);
     out.append(buffer, static_cast<std::size_t>(o - buffer));
     if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-    // A character the code page lacks, or a lone surrogate: one "?" for it.
-    const auto unit = static_cast<char16_t>(static_cast<unsigned char>(in[0]) |
-                                            (static_cast<unsigned char>(in[1]) << 8));
-    std::size_t skip = 2;
-    if (unit >= 0xD800 && unit <= 0xDBFF && in_left >= 4) {
-      const auto next = static_cast<char16_t>(static_cast<unsigned char>(in[2]) |
-                                              (static_cast<unsigned char>(in[3]) << 8));
-      if (next >= 0xDC00 && next <= 0xDFFF) skip = 4;
-    }
+    // A code unit the code page lacks (each half of a surrogate pair counts): one "?" for it.
     out.push_back('?');
-    in += std::min(skip, in_left);
-    in_left -= std::min(skip, in_left);
+    const std::size_t skip = std::min<std::size_t>(2, in_left);
+    in += skip;
+    in_left -= skip;
     iconv(to_ansi_, nullptr, nullptr, nullptr, nullptr);
   }
   return out;

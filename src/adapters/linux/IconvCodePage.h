@@ -11,8 +11,8 @@
 namespace plumeta::adapters {
 
 // An ANSI code page converted through iconv; Windows-1252 unless the
-// environment names another. Characters the code page lacks become "?"; bytes
-// it does not define become the character of the same number.
+// environment names another. Each UTF-16 code unit the code page lacks becomes
+// "?"; bytes it does not define become the character of the same number.
 class IconvCodePage : public AnsiCodePage {
  public:
   // Uses the code page given by name ("CP1252", "WINDOWS-1250") or number ("1252").
