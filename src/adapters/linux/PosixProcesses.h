@@ -12,13 +12,14 @@ namespace plumeta::adapters {
 // is /dev/null) and inherits the environment, the current folder and the
 // standard output and error.
 class PosixProcesses : public Processes {
- public:
-  explicit PosixProcesses(const DriveMappedFileSystem& files) : files_(files) {}
+public:
+  explicit PosixProcesses(const DriveMappedFileSystem &files) : files_(files) {}
 
-  std::unique_ptr<ChildProcess> Start(StringView program_path, StringView command_line) override;
+  std::unique_ptr<ChildProcess> Start(StringView program_path,
+                                      StringView command_line) override;
 
- private:
-  const DriveMappedFileSystem& files_;
+private:
+  const DriveMappedFileSystem &files_;
 };
 
-}  // namespace plumeta::adapters
+} // namespace plumeta::adapters

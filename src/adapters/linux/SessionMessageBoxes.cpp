@@ -11,27 +11,32 @@
 namespace plumeta::adapters {
 namespace {
 
-std::string_view Env(const char* name) {
-  const char* value = std::getenv(name);
+std::string_view Env(const char *name) {
+  const char *value = std::getenv(name);
   return value ? std::string_view(value) : std::string_view();
 }
 
-}  // namespace
+} // namespace
 
 bool IsUnattended() {
-  if (Env("PLUMETA_UNATTENDED") == "1") return true;
+  if (Env("PLUMETA_UNATTENDED") == "1")
+    return true;
   const std::string_view platform = Env("QT_QPA_PLATFORM");
-  if (platform.starts_with("offscreen") || platform.starts_with("minimal")) return true;
-  if (Env("DISPLAY").empty() && Env("WAYLAND_DISPLAY").empty()) return true;
-  return qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr;
+  if (platform.starts_with("offscreen") || platform.starts_with("minimal"))
+    return true;
+  if (Env("DISPLAY").empty() && Env("WAYLAND_DISPLAY").empty())
+    return true;
+  return qobject_cast<QApplication *>(QCoreApplication::instance()) == nullptr;
 }
 
-std::unique_ptr<MessageBoxes> MakeSessionMessageBoxes(const MachineRoot& root, const String& app_title) {
+std::unique_ptr<MessageBoxes> MakeSessionMessageBoxes(const MachineRoot &root,
+                                                      const String &app_title) {
   if (IsUnattended()) {
-    return std::make_unique<UnattendedMessageBoxes>(app_title, root.MessageBoxLog(),
-                                                    UnattendedMessageBoxes::AnswerYesFromEnvironment());
+    return std::make_unique<UnattendedMessageBoxes>(
+        app_title, root.MessageBoxLog(),
+        UnattendedMessageBoxes::AnswerYesFromEnvironment());
   }
   return std::make_unique<QtMessageBoxes>(app_title);
 }
 
-}  // namespace plumeta::adapters
+} // namespace plumeta::adapters

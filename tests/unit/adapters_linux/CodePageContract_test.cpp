@@ -15,11 +15,10 @@ struct IconvImpl {
   adapters::IconvCodePage codepage;
 };
 
-template <class Impl>
-class CodePageContract : public ::testing::Test {
- protected:
+template <class Impl> class CodePageContract : public ::testing::Test {
+protected:
   Impl impl;
-  AnsiCodePage& cp = impl.codepage;
+  AnsiCodePage &cp = impl.codepage;
 };
 
 using Implementations = ::testing::Types<FakeCodePageImpl, IconvImpl>;
@@ -35,7 +34,7 @@ TYPED_TEST(CodePageContract, ConvertsWindows1252BothWays) {
       {std::u16string_view(u"a\0b", 3), std::string_view("a\0b", 3)},
       {u"\u00FF\u00A0\u00C4", "\xFF\xA0\xC4"},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     EXPECT_EQ(this->cp.FromUnicode(c.text), c.bytes) << ToUtf8(c.text);
     EXPECT_EQ(this->cp.ToUnicode(c.bytes), c.text) << ToUtf8(c.text);
   }
@@ -50,7 +49,8 @@ TYPED_TEST(CodePageContract, MissingCharactersBecomeQuestionMarks) {
 TYPED_TEST(CodePageContract, PrintableBytesRoundTrip) {
   std::string bytes;
   for (int b = 0x20; b < 0x100; ++b) {
-    if (b < 0x80 || b >= 0xA0 || b == 0x80) bytes.push_back(static_cast<char>(b));
+    if (b < 0x80 || b >= 0xA0 || b == 0x80)
+      bytes.push_back(static_cast<char>(b));
   }
   EXPECT_EQ(this->cp.FromUnicode(this->cp.ToUnicode(bytes)), bytes);
 }
@@ -58,17 +58,23 @@ TYPED_TEST(CodePageContract, PrintableBytesRoundTrip) {
 TEST(IconvCodePage, TheEnvironmentChoosesTheCodePage) {
   {
     testing_support::ScopedEnv env("PLUMETA_CODEPAGE", "1250");
-    EXPECT_EQ(adapters::IconvCodePage::FromEnvironment()->FromUnicode(u"\u0141\u00E9"), "\xA3\xE9");
+    EXPECT_EQ(adapters::IconvCodePage::FromEnvironment()->FromUnicode(
+                  u"\u0141\u00E9"),
+              "\xA3\xE9");
   }
   {
     testing_support::ScopedEnv env("PLUMETA_CODEPAGE", nullptr);
-    EXPECT_EQ(adapters::IconvCodePage::FromEnvironment()->FromUnicode(u"\u0141\u00E9"), "?\xE9");
+    EXPECT_EQ(adapters::IconvCodePage::FromEnvironment()->FromUnicode(
+                  u"\u0141\u00E9"),
+              "?\xE9");
   }
   {
     testing_support::ScopedEnv env("PLUMETA_CODEPAGE", "no-such-page");
     ::testing::internal::CaptureStderr();
     auto cp = adapters::IconvCodePage::FromEnvironment();
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("PLUMETA_CODEPAGE=no-such-page"), std::string::npos);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(
+                  "PLUMETA_CODEPAGE=no-such-page"),
+              std::string::npos);
     EXPECT_EQ(cp->FromUnicode(u"\u20AC"), "\x80");
   }
   EXPECT_THROW(adapters::IconvCodePage("no-such-page"), std::runtime_error);
@@ -76,8 +82,10 @@ TEST(IconvCodePage, TheEnvironmentChoosesTheCodePage) {
 
 TEST(IconvCodePage, BytesTheCodePageLeavesUndefinedKeepTheirNumber) {
   adapters::IconvCodePage cp;
-  EXPECT_EQ(cp.ToUnicode("a\x81" "b\x8D"), String(u"a\u0081b\u008D"));
+  EXPECT_EQ(cp.ToUnicode("a\x81"
+                         "b\x8D"),
+            String(u"a\u0081b\u008D"));
 }
 
-}  // namespace
-}  // namespace plumeta
+} // namespace
+} // namespace plumeta

@@ -25,12 +25,12 @@ struct RecordingImpl {
 };
 struct UnattendedImpl {
   TempRoot root;
-  adapters::UnattendedMessageBoxes boxes{u"PlumetaZEVDevice2018_2", root.Path() / "messagebox.log", false};
+  adapters::UnattendedMessageBoxes boxes{u"PlumetaZEVDevice2018_2",
+                                         root.Path() / "messagebox.log", false};
 };
 
-template <class Impl>
-class MessageBoxesContract : public ::testing::Test {
- protected:
+template <class Impl> class MessageBoxesContract : public ::testing::Test {
+protected:
   Impl impl;
 };
 using Implementations = ::testing::Types<RecordingImpl, UnattendedImpl>;
@@ -44,8 +44,9 @@ TYPED_TEST(MessageBoxesContract, BoxesReturnAndTheQuestionAnswersNo) {
   ::testing::internal::GetCapturedStderr();
 }
 
-// Returns the lines of a text without their leading time stamps, which must be well formed.
-std::vector<std::string> WithoutStamps(const std::string& text) {
+// Returns the lines of a text without their leading time stamps, which must be
+// well formed.
+std::vector<std::string> WithoutStamps(const std::string &text) {
   std::vector<std::string> lines;
   const std::regex stamp("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d ");
   std::size_t start = 0;
@@ -61,16 +62,22 @@ std::vector<std::string> WithoutStamps(const std::string& text) {
 
 TEST(UnattendedMessageBoxes, EachBoxLeavesOneLineOnStderrAndInTheLog) {
   TempRoot root;
-  adapters::UnattendedMessageBoxes boxes(u"PlumetaZEVDevice2018_2", root.Path() / "messagebox.log", false);
+  adapters::UnattendedMessageBoxes boxes(u"PlumetaZEVDevice2018_2",
+                                         root.Path() / "messagebox.log", false);
   ::testing::internal::CaptureStderr();
   boxes.ShowPlain(u"ERROR #13 Bitmap:LoadFromByteArray:160Type mismatch");
-  boxes.ShowWarning(u"PlumetaZEVDevice2018", u"ERROR #53 RegistryFuncs:x:10  \"File\" not found\r\nC:\\Temp\tend");
+  boxes.ShowWarning(
+      u"PlumetaZEVDevice2018",
+      u"ERROR #53 RegistryFuncs:x:10  \"File\" not found\r\nC:\\Temp\tend");
   EXPECT_FALSE(boxes.AskYesNo(u"The pad is gone. Caf\u00E9?"));
   const std::string err = ::testing::internal::GetCapturedStderr();
   const std::vector<std::string> expected = {
-      "plain title=\"PlumetaZEVDevice2018_2\" text=\"ERROR #13 Bitmap:LoadFromByteArray:160Type mismatch\"",
-      "warning title=\"PlumetaZEVDevice2018\" text=\"ERROR #53 RegistryFuncs:x:10  \\\"File\\\" not found\\r\\nC:\\\\Temp\\tend\"",
-      "question title=\"PlumetaZEVDevice2018_2\" text=\"The pad is gone. Caf\xC3\xA9?\" answer=No",
+      "plain title=\"PlumetaZEVDevice2018_2\" text=\"ERROR #13 "
+      "Bitmap:LoadFromByteArray:160Type mismatch\"",
+      "warning title=\"PlumetaZEVDevice2018\" text=\"ERROR #53 "
+      "RegistryFuncs:x:10  \\\"File\\\" not found\\r\\nC:\\\\Temp\\tend\"",
+      "question title=\"PlumetaZEVDevice2018_2\" text=\"The pad is gone. "
+      "Caf\xC3\xA9?\" answer=No",
   };
   EXPECT_EQ(WithoutStamps(root.Read("messagebox.log")), expected);
   EXPECT_EQ(WithoutStamps(err), expected);
@@ -78,36 +85,42 @@ TEST(UnattendedMessageBoxes, EachBoxLeavesOneLineOnStderrAndInTheLog) {
 
 TEST(UnattendedMessageBoxes, ThePlumetaAnswerVariableTurnsTheAnswerToYes) {
   const struct {
-    const char* value;
+    const char *value;
     bool yes;
-  } cases[] = {{"yes", true}, {"YES", true}, {"no", false}, {"1", false}, {nullptr, false}};
-  for (const auto& c : cases) {
+  } cases[] = {{"yes", true},
+               {"YES", true},
+               {"no", false},
+               {"1", false},
+               {nullptr, false}};
+  for (const auto &c : cases) {
     ScopedEnv env("PLUMETA_ANSWER", c.value);
-    EXPECT_EQ(adapters::UnattendedMessageBoxes::AnswerYesFromEnvironment(), c.yes) << (c.value ? c.value : "unset");
+    EXPECT_EQ(adapters::UnattendedMessageBoxes::AnswerYesFromEnvironment(),
+              c.yes)
+        << (c.value ? c.value : "unset");
   }
   TempRoot root;
-  adapters::UnattendedMessageBoxes boxes(u"T", root.Path() / "sub" / "messagebox.log", true);
+  adapters::UnattendedMessageBoxes boxes(
+      u"T", root.Path() / "sub" / "messagebox.log", true);
   ::testing::internal::CaptureStderr();
   EXPECT_TRUE(boxes.AskYesNo(u"Retry?"));
   ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(root.Read("sub/messagebox.log").find("answer=Yes"), std::string::npos);
+  EXPECT_NE(root.Read("sub/messagebox.log").find("answer=Yes"),
+            std::string::npos);
 }
 
 TEST(SessionMessageBoxes, NoPersonAtTheScreenMeansUnattended) {
   const struct {
-    const char* unattended;
-    const char* platform;
-    const char* display;
+    const char *unattended;
+    const char *platform;
+    const char *display;
     bool expected;
   } cases[] = {
-      {"1", "xcb", ":0", true},
-      {nullptr, "offscreen", ":0", true},
-      {nullptr, "minimal", ":0", true},
-      {nullptr, "xcb", nullptr, true},
-      {"0", "xcb", ":0", true},  // and no QApplication in this process yet
+      {"1", "xcb", ":0", true},         {nullptr, "offscreen", ":0", true},
+      {nullptr, "minimal", ":0", true}, {nullptr, "xcb", nullptr, true},
+      {"0", "xcb", ":0", true}, // and no QApplication in this process yet
   };
   ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     ScopedEnv a("PLUMETA_UNATTENDED", c.unattended);
     ScopedEnv b("QT_QPA_PLATFORM", c.platform);
     ScopedEnv d("DISPLAY", c.display);
@@ -115,12 +128,16 @@ TEST(SessionMessageBoxes, NoPersonAtTheScreenMeansUnattended) {
   }
   TempRoot root;
   ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
-  auto boxes = adapters::MakeSessionMessageBoxes(adapters::MachineRoot(root.Path()), u"App");
-  ASSERT_NE(dynamic_cast<adapters::UnattendedMessageBoxes*>(boxes.get()), nullptr);
+  auto boxes = adapters::MakeSessionMessageBoxes(
+      adapters::MachineRoot(root.Path()), u"App");
+  ASSERT_NE(dynamic_cast<adapters::UnattendedMessageBoxes *>(boxes.get()),
+            nullptr);
   ::testing::internal::CaptureStderr();
   boxes->ShowPlain(u"hello");
   ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(root.Read("messagebox.log").find("plain title=\"App\" text=\"hello\""), std::string::npos);
+  EXPECT_NE(
+      root.Read("messagebox.log").find("plain title=\"App\" text=\"hello\""),
+      std::string::npos);
 }
 
 // Answers the next modal box with a button after noting what it showed.
@@ -129,11 +146,12 @@ struct BoxSeen {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   bool on_top = false;
 };
-void AnswerNextBox(QMessageBox::StandardButton button, BoxSeen& seen) {
-  auto* timer = new QTimer;
+void AnswerNextBox(QMessageBox::StandardButton button, BoxSeen &seen) {
+  auto *timer = new QTimer;
   QObject::connect(timer, &QTimer::timeout, [timer, button, &seen] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) return;
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box)
+      return;
     seen = BoxSeen{box->windowTitle(), box->text(), box->icon(),
                    box->windowFlags().testFlag(Qt::WindowStaysOnTopHint)};
     timer->stop();
@@ -147,7 +165,7 @@ TEST(QtMessageBoxes, ShowTheirTitlesTextsAndAnswers) {
   ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
   int argc = 1;
   char name[] = "adapters_linux_tests";
-  char* argv[] = {name, nullptr};
+  char *argv[] = {name, nullptr};
   QApplication app(argc, argv);
   adapters::QtMessageBoxes boxes(u"PlumetaZEVDevice2018_2");
   BoxSeen seen;
@@ -171,5 +189,5 @@ TEST(QtMessageBoxes, ShowTheirTitlesTextsAndAnswers) {
   EXPECT_FALSE(boxes.AskYesNo(u"Retry?"));
 }
 
-}  // namespace
-}  // namespace plumeta
+} // namespace
+} // namespace plumeta

@@ -22,7 +22,7 @@ Bytes Sz(std::u16string_view text) {
 }
 
 // The UTF-16LE form (with byte-order mark) of a UTF-8 text.
-std::string AsRegeditExport(const std::string& utf8) {
+std::string AsRegeditExport(const std::string &utf8) {
   std::string out = "\xFF\xFE";
   for (char16_t c : FromUtf8(utf8)) {
     out.push_back(static_cast<char>(c & 0xFF));
@@ -31,21 +31,23 @@ std::string AsRegeditExport(const std::string& utf8) {
   return out;
 }
 
-RegFile ParseOk(const std::string& bytes) {
+RegFile ParseOk(const std::string &bytes) {
   RegFileParseResult r = RegFile::Parse(bytes, u"HKEY_LOCAL_MACHINE");
   EXPECT_TRUE(r.hive) << "line " << r.line << ": " << r.error;
   return r.hive ? *r.hive : RegFile(u"HKEY_LOCAL_MACHINE");
 }
 
-const RegFile::Value* ValueAt(const RegFile& f, std::vector<String> path, std::u16string_view name) {
-  const RegFile::Key* k = f.FindKey(path);
+const RegFile::Value *ValueAt(const RegFile &f, std::vector<String> path,
+                              std::u16string_view name) {
+  const RegFile::Key *k = f.FindKey(path);
   return k ? RegFile::FindValue(*k, name) : nullptr;
 }
 
 const std::string kSample =
     "Windows Registry Editor Version 5.00\r\n"
     "\r\n"
-    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tavex\\PlumetaZEVDevice2018\\Properties]\r\n"
+    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tavex\\PlumetaZEVDevice2018\\Properties]"
+    "\r\n"
     "\"LogFilePath\"=\"C:\\\\Tavex\\\\Temp\\\\\"\r\n"
     "\"LogEnabled\"=dword:00000001\r\n"
     "\"Quote\"=\"say \\\"hi\\\"\"\r\n"
@@ -59,9 +61,11 @@ const std::string kSample =
     "\r\n";
 
 TEST(RegFileParse, ReadsEveryValueForm) {
-  for (const std::string& bytes : {kSample, AsRegeditExport(kSample), std::string("\xEF\xBB\xBF") + kSample}) {
+  for (const std::string &bytes : {kSample, AsRegeditExport(kSample),
+                                   std::string("\xEF\xBB\xBF") + kSample}) {
     const RegFile f = ParseOk(bytes);
-    const std::vector<String> key{u"software", u"TAVEX", u"PlumetaZEVDevice2018", u"properties"};
+    const std::vector<String> key{u"software", u"TAVEX",
+                                  u"PlumetaZEVDevice2018", u"properties"};
     struct Case {
       std::u16string_view name;
       std::uint32_t type;
@@ -76,8 +80,8 @@ TEST(RegFileParse, ReadsEveryValueForm) {
         {u"Multi", 7, {0x61, 0, 0, 0, 0x62, 0, 0, 0, 0, 0}},
         {u"Empty", 3, {}},
     };
-    for (const Case& c : cases) {
-      const RegFile::Value* v = ValueAt(f, key, c.name);
+    for (const Case &c : cases) {
+      const RegFile::Value *v = ValueAt(f, key, c.name);
       ASSERT_NE(v, nullptr) << ToUtf8(c.name);
       EXPECT_EQ(v->type, c.type) << ToUtf8(c.name);
       EXPECT_EQ(v->data, c.data) << ToUtf8(c.name);
@@ -88,9 +92,9 @@ TEST(RegFileParse, ReadsEveryValueForm) {
 }
 
 TEST(RegFileParse, ReadsEightBitTextAsWindows1252WhenItIsNotUtf8) {
-  const RegFile f = ParseOk(
-      "REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"Name\"=\"caf\xE9 \x80\"\n");
-  const RegFile::Value* v = ValueAt(f, {u"K"}, u"name");
+  const RegFile f =
+      ParseOk("REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"Name\"=\"caf\xE9 \x80\"\n");
+  const RegFile::Value *v = ValueAt(f, {u"K"}, u"name");
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->data, Sz(u"caf\u00E9 \u20AC"));
 }
@@ -110,7 +114,8 @@ TEST(RegFileParse, AppliesRemovalsAndMergesRepeatedKeys) {
 }
 
 TEST(RegFileParse, EmptyInputIsAnEmptyHive) {
-  for (const std::string& bytes : {std::string(), std::string("\r\n  \n"), std::string("\xFF\xFE")}) {
+  for (const std::string &bytes :
+       {std::string(), std::string("\r\n  \n"), std::string("\xFF\xFE")}) {
     const RegFile f = ParseOk(bytes);
     EXPECT_TRUE(f.Keys().empty());
   }
@@ -118,62 +123,85 @@ TEST(RegFileParse, EmptyInputIsAnEmptyHive) {
 
 TEST(RegFileParse, RejectsMalformedFilesWithTheLine) {
   struct Case {
-    const char* text;
+    const char *text;
     int line;
   } cases[] = {
       {"Hello\n", 1},
       {"Windows Registry Editor Version 5.00\n\"a\"=\"b\"\n", 2},
       {"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\X]\n", 2},
       {"Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\X\n", 2},
-      {"Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\X]\n\"a=\"b\"\n", 3},
-      {"Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\X]\n\"a\" \"b\"\n", 3},
-      {"Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\X]\n\"a\"=\"b\" junk\n", 3},
-      {"Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\X]\n\"a\"=dword:123456789\n", 3},
-      {"Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\X]\n\"a\"=dword:xyz\n", 3},
-      {"Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\X]\n\"a\"=hex:1,,2\n", 3},
-      {"Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\X]\n\"a\"=hex:100\n", 3},
-      {"Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\X]\n\"a\"=hex(q):00\n", 3},
-      {"Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\X]\n\"a\"=word:1\n", 3},
-      {"Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\X]\nstray text\n", 3},
+      {"Windows Registry Editor Version "
+       "5.00\n[HKEY_LOCAL_MACHINE\\X]\n\"a=\"b\"\n",
+       3},
+      {"Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\X]\n\"a\" "
+       "\"b\"\n",
+       3},
+      {"Windows Registry Editor Version "
+       "5.00\n[HKEY_LOCAL_MACHINE\\X]\n\"a\"=\"b\" junk\n",
+       3},
+      {"Windows Registry Editor Version "
+       "5.00\n[HKEY_LOCAL_MACHINE\\X]\n\"a\"=dword:123456789\n",
+       3},
+      {"Windows Registry Editor Version "
+       "5.00\n[HKEY_LOCAL_MACHINE\\X]\n\"a\"=dword:xyz\n",
+       3},
+      {"Windows Registry Editor Version "
+       "5.00\n[HKEY_LOCAL_MACHINE\\X]\n\"a\"=hex:1,,2\n",
+       3},
+      {"Windows Registry Editor Version "
+       "5.00\n[HKEY_LOCAL_MACHINE\\X]\n\"a\"=hex:100\n",
+       3},
+      {"Windows Registry Editor Version "
+       "5.00\n[HKEY_LOCAL_MACHINE\\X]\n\"a\"=hex(q):00\n",
+       3},
+      {"Windows Registry Editor Version "
+       "5.00\n[HKEY_LOCAL_MACHINE\\X]\n\"a\"=word:1\n",
+       3},
+      {"Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\X]\nstray "
+       "text\n",
+       3},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     const RegFileParseResult r = RegFile::Parse(c.text, u"HKEY_LOCAL_MACHINE");
     EXPECT_FALSE(r.hive) << c.text;
     EXPECT_EQ(r.line, c.line) << c.text;
     EXPECT_FALSE(r.error.empty()) << c.text;
   }
-  EXPECT_FALSE(RegFile::Parse("\xFE\xFF\x00W", u"HKEY_LOCAL_MACHINE").hive);  // UTF-16BE
-  EXPECT_FALSE(RegFile::Parse("\xFF\xFEW", u"HKEY_LOCAL_MACHINE").hive);      // odd length
+  EXPECT_FALSE(
+      RegFile::Parse("\xFE\xFF\x00W", u"HKEY_LOCAL_MACHINE").hive); // UTF-16BE
+  EXPECT_FALSE(
+      RegFile::Parse("\xFF\xFEW", u"HKEY_LOCAL_MACHINE").hive); // odd length
 }
 
 TEST(RegFileSerialize, WritesTheRegeditFormat) {
   RegFile f(u"HKEY_CURRENT_USER");
   f.CreateKey({u"SOFTWARE", u"Tavex"});
-  RegFile::Key& k = *f.FindKey({u"SOFTWARE", u"Tavex"});
+  RegFile::Key &k = *f.FindKey({u"SOFTWARE", u"Tavex"});
   RegFile::SetValue(k, u"Path", 1, Sz(u"C:\\A \"q\""));
   RegFile::SetValue(k, u"", 1, Sz(u"d"));
   RegFile::SetValue(k, u"Count", 4, {0xFF, 0xFF, 0xFF, 0xFF});
   RegFile::SetValue(k, u"Bin", 3, {0x01, 0xAB});
   RegFile::SetValue(k, u"Exp", 2, Sz(u"%T"));
-  RegFile::SetValue(k, u"Lines", 1, Sz(u"a\r\nb"));  // no quoted form can hold a line break
+  RegFile::SetValue(k, u"Lines", 1,
+                    Sz(u"a\r\nb")); // no quoted form can hold a line break
   RegFile::SetValue(k, u"Odd", 1, {0x41});
   const Bytes bytes = f.Serialize();
   ASSERT_GE(bytes.size(), 2u);
   EXPECT_EQ(bytes[0], 0xFF);
   EXPECT_EQ(bytes[1], 0xFE);
   String text;
-  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
-  EXPECT_EQ(ToUtf8(text),
-            "Windows Registry Editor Version 5.00\r\n\r\n"
-            "[HKEY_CURRENT_USER\\SOFTWARE]\r\n\r\n"
-            "[HKEY_CURRENT_USER\\SOFTWARE\\Tavex]\r\n"
-            "\"Path\"=\"C:\\\\A \\\"q\\\"\"\r\n"
-            "@=\"d\"\r\n"
-            "\"Count\"=dword:ffffffff\r\n"
-            "\"Bin\"=hex:01,ab\r\n"
-            "\"Exp\"=hex(2):25,00,54,00,00,00\r\n"
-            "\"Lines\"=hex(1):61,00,0d,00,0a,00,62,00,00,00\r\n"
-            "\"Odd\"=hex(1):41\r\n\r\n");
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+    text.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
+  EXPECT_EQ(ToUtf8(text), "Windows Registry Editor Version 5.00\r\n\r\n"
+                          "[HKEY_CURRENT_USER\\SOFTWARE]\r\n\r\n"
+                          "[HKEY_CURRENT_USER\\SOFTWARE\\Tavex]\r\n"
+                          "\"Path\"=\"C:\\\\A \\\"q\\\"\"\r\n"
+                          "@=\"d\"\r\n"
+                          "\"Count\"=dword:ffffffff\r\n"
+                          "\"Bin\"=hex:01,ab\r\n"
+                          "\"Exp\"=hex(2):25,00,54,00,00,00\r\n"
+                          "\"Lines\"=hex(1):61,00,0d,00,0a,00,62,00,00,00\r\n"
+                          "\"Odd\"=hex(1):41\r\n\r\n");
 }
 
 TEST(RegFileSerialize, RoundTripsEveryTypeAndLongData) {
@@ -181,7 +209,8 @@ TEST(RegFileSerialize, RoundTripsEveryTypeAndLongData) {
   const std::vector<String> path{u"K", u"Caf\u00E9 [\u4E2D]"};
   f.CreateKey(path);
   Bytes long_binary;
-  for (int i = 0; i < 700; ++i) long_binary.push_back(static_cast<std::uint8_t>(i * 7));
+  for (int i = 0; i < 700; ++i)
+    long_binary.push_back(static_cast<std::uint8_t>(i * 7));
   const struct {
     std::u16string_view name;
     std::uint32_t type;
@@ -197,23 +226,26 @@ TEST(RegFileSerialize, RoundTripsEveryTypeAndLongData) {
       {u"qword", 11, {1, 2, 3, 4, 5, 6, 7, 8}},
       {u"name \"with\" = and \\", 1, Sz(u"")},
   };
-  for (const auto& v : values) RegFile::SetValue(*f.FindKey(path), v.name, v.type, v.data);
+  for (const auto &v : values)
+    RegFile::SetValue(*f.FindKey(path), v.name, v.type, v.data);
   f.CreateKey({});
   RegFile::SetValue(*f.FindKey({}), u"at root", 4, {9, 0, 0, 0});
 
   const Bytes once = f.Serialize();
   const RegFile back = ParseOk(std::string(once.begin(), once.end()));
-  for (const auto& v : values) {
-    const RegFile::Value* got = ValueAt(back, path, v.name);
+  for (const auto &v : values) {
+    const RegFile::Value *got = ValueAt(back, path, v.name);
     ASSERT_NE(got, nullptr) << ToUtf8(v.name);
     EXPECT_EQ(got->type, v.type) << ToUtf8(v.name);
     EXPECT_EQ(got->data, v.data) << ToUtf8(v.name);
   }
   ASSERT_NE(ValueAt(back, {}, u"AT ROOT"), nullptr);
   EXPECT_EQ(back.Serialize(), once);
-  // Long data is wrapped into lines regedit reads, none wider than 80 characters.
+  // Long data is wrapped into lines regedit reads, none wider than 80
+  // characters.
   std::string narrow;
-  for (std::size_t i = 2; i < once.size(); i += 2) narrow.push_back(static_cast<char>(once[i]));
+  for (std::size_t i = 2; i < once.size(); i += 2)
+    narrow.push_back(static_cast<char>(once[i]));
   std::size_t start = 0;
   while (start < narrow.size()) {
     const std::size_t end = narrow.find("\r\n", start);
@@ -223,8 +255,10 @@ TEST(RegFileSerialize, RoundTripsEveryTypeAndLongData) {
 }
 
 TEST(RegistryNames, SplitAtRunsOfBackslashesAndCompareWithoutCase) {
-  EXPECT_EQ(SplitKeyPath(u"SOFTWARE\\\\Tavex\\\\PlumetaZEVDevice2018\\\\Properties"),
-            (std::vector<String>{u"SOFTWARE", u"Tavex", u"PlumetaZEVDevice2018", u"Properties"}));
+  EXPECT_EQ(
+      SplitKeyPath(u"SOFTWARE\\\\Tavex\\\\PlumetaZEVDevice2018\\\\Properties"),
+      (std::vector<String>{u"SOFTWARE", u"Tavex", u"PlumetaZEVDevice2018",
+                           u"Properties"}));
   EXPECT_EQ(SplitKeyPath(u"\\A\\\\\\B\\"), (std::vector<String>{u"A", u"B"}));
   EXPECT_TRUE(SplitKeyPath(u"").empty());
   EXPECT_TRUE(SameRegistryName(u"Properties", u"PROPERTIES"));
@@ -233,5 +267,5 @@ TEST(RegistryNames, SplitAtRunsOfBackslashesAndCompareWithoutCase) {
   EXPECT_FALSE(SameRegistryName(u"[", u"{"));
 }
 
-}  // namespace
-}  // namespace plumeta::adapters
+} // namespace
+} // namespace plumeta::adapters

@@ -2,8 +2,9 @@
 //   exit N                 ends with status N
 //   signal                 ends by SIGKILL
 //   args                   writes argv[0..] to $PLUMETA_TEST_OUT, one per line
-//   stdin                  ends with 0 when standard input is at its end at once
-//   regwrite ROOT P N      writes N values P0..P(N-1) to HKLM in ROOT's registry
+//   stdin                  ends with 0 when standard input is at its end at
+//   once regwrite ROOT P N      writes N values P0..P(N-1) to HKLM in ROOT's
+//   registry
 #include <signal.h>
 #include <unistd.h>
 
@@ -18,14 +19,18 @@
 
 using namespace plumeta;
 
-int main(int argc, char** argv) {
-  if (argc < 2) return 100;
+int main(int argc, char **argv) {
+  if (argc < 2)
+    return 100;
   const std::string mode = argv[1];
-  if (mode == "exit" && argc > 2) return std::atoi(argv[2]);
-  if (mode == "signal") ::kill(::getpid(), SIGKILL);
+  if (mode == "exit" && argc > 2)
+    return std::atoi(argv[2]);
+  if (mode == "signal")
+    ::kill(::getpid(), SIGKILL);
   if (mode == "args") {
     std::ofstream out(std::getenv("PLUMETA_TEST_OUT"), std::ios::binary);
-    for (int i = 0; i < argc; ++i) out << argv[i] << '\n';
+    for (int i = 0; i < argc; ++i)
+      out << argv[i] << '\n';
     return 0;
   }
   if (mode == "stdin") {
@@ -34,12 +39,14 @@ int main(int argc, char** argv) {
   }
   if (mode == "regwrite" && argc > 4) {
     adapters::IconvCodePage codepage;
-    adapters::RegFileRegistry registry(adapters::MachineRoot(argv[2]).RegistryFolder(), codepage);
+    adapters::RegFileRegistry registry(
+        adapters::MachineRoot(argv[2]).RegistryFolder(), codepage);
     const int count = std::atoi(argv[4]);
     int failures = 0;
     for (int i = 0; i < count; ++i) {
       RegKey key = 0;
-      if (registry.CreateKey(kHkeyLocalMachine, "SOFTWARE\\\\Tavex\\\\Load", "0", key) != reg::kSuccess) {
+      if (registry.CreateKey(kHkeyLocalMachine, "SOFTWARE\\\\Tavex\\\\Load",
+                             "0", key) != reg::kSuccess) {
         ++failures;
         continue;
       }
@@ -47,7 +54,8 @@ int main(int argc, char** argv) {
       const std::string text = "value " + name;
       std::vector<std::uint8_t> data(text.begin(), text.end());
       data.push_back(0);
-      if (registry.WriteValue(key, name, reg::kSz, data) != reg::kSuccess) ++failures;
+      if (registry.WriteValue(key, name, reg::kSz, data) != reg::kSuccess)
+        ++failures;
       registry.CloseKey(key);
     }
     return failures == 0 ? 0 : 1;
