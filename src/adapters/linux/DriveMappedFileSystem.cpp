@@ -29,29 +29,26 @@ bool IsRegularFile(const std::filesystem::path &p) {
 // Raises the run-time's file error for an errno of an operation on `path`.
 [[noreturn]] void RaiseFileError(int error, const std::filesystem::path &path) {
   switch (error) {
-  case ENOENT:
-    Raise(IsDirectory(path.parent_path()) ? err::kFileNotFound
-                                          : err::kPathNotFound);
-  case ENOTDIR:
-    Raise(err::kPathNotFound);
-  case EACCES:
-  case EPERM:
-  case EROFS:
-    Raise(err::kPermissionDenied);
-  case ENOSPC:
-    Raise(err::kDiskFull);
-  default:
-    Raise(err::kPathFileAccessError);
+    case ENOENT:
+      Raise(IsDirectory(path.parent_path()) ? err::kFileNotFound : err::kPathNotFound);
+    case ENOTDIR:
+      Raise(err::kPathNotFound);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      Raise(err::kPermissionDenied);
+    case ENOSPC:
+      Raise(err::kDiskFull);
+    default:
+      Raise(err::kPathFileAccessError);
   }
 }
 
-void WriteAll(int fd, const char *data, std::size_t size,
-              const std::filesystem::path &path) {
+void WriteAll(int fd, const char *data, std::size_t size, const std::filesystem::path &path) {
   std::size_t done = 0;
   while (done < size) {
     const ssize_t n = ::write(fd, data + done, size - done);
-    if (n < 0 && errno == EINTR)
-      continue;
+    if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       const int error = errno;
       ::close(fd);
@@ -61,16 +58,13 @@ void WriteAll(int fd, const char *data, std::size_t size,
   }
 }
 
-} // namespace
+}  // namespace
 
-DriveMappedFileSystem::DriveMappedFileSystem(MachineRoot root)
-    : root_(std::move(root)) {}
+DriveMappedFileSystem::DriveMappedFileSystem(MachineRoot root) : root_(std::move(root)) {}
 
-std::optional<std::filesystem::path>
-DriveMappedFileSystem::HostPath(StringView path) const {
+std::optional<std::filesystem::path> DriveMappedFileSystem::HostPath(StringView path) const {
   const std::optional<DrivePath> parsed = DrivePath::Parse(path);
-  if (!parsed)
-    return std::nullopt;
+  if (!parsed) return std::nullopt;
   std::filesystem::path host = root_.DriveFolder(parsed->drive);
   bool scanning = true;
   for (const String &part : parsed->parts) {
@@ -102,16 +96,14 @@ DriveMappedFileSystem::HostPath(StringView path) const {
 
 std::filesystem::path DriveMappedFileSystem::Required(StringView path) const {
   std::optional<std::filesystem::path> host = HostPath(path);
-  if (!host)
-    Raise(err::kBadFileNameOrNumber);
+  if (!host) Raise(err::kBadFileNameOrNumber);
   return *host;
 }
 
 void DriveMappedFileSystem::EnsureDrive(StringView path) const {
   if (const auto parsed = DrivePath::Parse(path)) {
     std::error_code ignored;
-    std::filesystem::create_directories(root_.DriveFolder(parsed->drive),
-                                        ignored);
+    std::filesystem::create_directories(root_.DriveFolder(parsed->drive), ignored);
   }
 }
 
@@ -122,107 +114,85 @@ bool DriveMappedFileSystem::FileExists(StringView path) {
 
 bool DriveMappedFileSystem::FolderExists(StringView path) {
   const auto parsed = DrivePath::Parse(path);
-  if (!parsed)
-    return false;
-  if (parsed->parts.empty())
-    return true;
+  if (!parsed) return false;
+  if (parsed->parts.empty()) return true;
   const auto host = HostPath(path);
   return host && IsDirectory(*host);
 }
 
 void DriveMappedFileSystem::CreateFolder(StringView path) {
   const auto parsed = DrivePath::Parse(path);
-  if (!parsed)
-    Raise(err::kBadFileNameOrNumber);
-  if (parsed->parts.empty())
-    Raise(err::kPathFileAccessError); // a drive's root exists
+  if (!parsed) Raise(err::kBadFileNameOrNumber);
+  if (parsed->parts.empty()) Raise(err::kPathFileAccessError);  // a drive's root exists
   EnsureDrive(path);
   const std::filesystem::path host = Required(path);
   if (::mkdir(host.c_str(), 0777) != 0) {
-    if (errno == EEXIST)
-      Raise(err::kPathFileAccessError);
+    if (errno == EEXIST) Raise(err::kPathFileAccessError);
     RaiseFileError(errno, host);
   }
 }
 
-std::vector<String> DriveMappedFileSystem::ListFiles(StringView folder,
-                                                     StringView pattern) {
+std::vector<String> DriveMappedFileSystem::ListFiles(StringView folder, StringView pattern) {
   std::vector<String> names;
   const auto host = HostPath(folder);
-  if (!host)
-    return names;
+  if (!host) return names;
   DIR *dir = ::opendir(host->c_str());
-  if (!dir)
-    return names;
+  if (!dir) return names;
   while (const dirent *entry = ::readdir(dir)) {
     const String name = FromUtf8(entry->d_name);
-    if (MatchesWildcard(name, pattern) && IsRegularFile(*host / entry->d_name))
-      names.push_back(name);
+    if (MatchesWildcard(name, pattern) && IsRegularFile(*host / entry->d_name)) names.push_back(name);
   }
   ::closedir(dir);
-  std::sort(names.begin(), names.end(), [](const String &a, const String &b) {
-    return ToUpperAscii(a) < ToUpperAscii(b);
-  });
+  std::sort(names.begin(), names.end(),
+            [](const String &a, const String &b) { return ToUpperAscii(a) < ToUpperAscii(b); });
   return names;
 }
 
 void DriveMappedFileSystem::RemoveFile(StringView path) {
   const std::filesystem::path host = Required(path);
-  if (::unlink(host.c_str()) != 0)
-    RaiseFileError(errno, host);
+  if (::unlink(host.c_str()) != 0) RaiseFileError(errno, host);
 }
 
 std::vector<std::uint8_t> DriveMappedFileSystem::ReadBytes(StringView path) {
   const std::filesystem::path host = Required(path);
   const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    RaiseFileError(errno, host);
+  if (fd < 0) RaiseFileError(errno, host);
   std::vector<std::uint8_t> bytes;
   std::uint8_t buffer[65536];
   while (true) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR)
-      continue;
+    if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       const int error = errno;
       ::close(fd);
       RaiseFileError(error == EISDIR ? EIO : error, host);
     }
-    if (n == 0)
-      break;
+    if (n == 0) break;
     bytes.insert(bytes.end(), buffer, buffer + n);
   }
   ::close(fd);
   return bytes;
 }
 
-void DriveMappedFileSystem::WriteBytes(StringView path,
-                                       const std::vector<std::uint8_t> &bytes,
+void DriveMappedFileSystem::WriteBytes(StringView path, const std::vector<std::uint8_t> &bytes,
                                        WriteMode mode) {
   EnsureDrive(path);
   const std::filesystem::path host = Required(path);
   const char *data = reinterpret_cast<const char *>(bytes.data());
   if (mode == WriteMode::kOverwriteStart) {
     const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-      RaiseFileError(errno, host);
+    if (fd < 0) RaiseFileError(errno, host);
     WriteAll(fd, data, bytes.size(), host);
     ::close(fd);
     return;
   }
-  if (!IsDirectory(host.parent_path()))
-    Raise(err::kPathNotFound);
-  if (IsDirectory(host))
-    Raise(err::kPathFileAccessError);
-  std::string temp =
-      (host.parent_path() / ("." + host.filename().string() + ".XXXXXX"))
-          .string();
+  if (!IsDirectory(host.parent_path())) Raise(err::kPathNotFound);
+  if (IsDirectory(host)) Raise(err::kPathFileAccessError);
+  std::string temp = (host.parent_path() / ("." + host.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkstemp(temp.data());
-  if (fd < 0)
-    RaiseFileError(errno, host);
+  if (fd < 0) RaiseFileError(errno, host);
   mode_t file_mode = 0644;
-  if (struct stat st{}; ::stat(host.c_str(), &st) == 0)
-    file_mode = st.st_mode & 07777;
+  if (struct stat st{}; ::stat(host.c_str(), &st) == 0) file_mode = st.st_mode & 07777;
   ::fchmod(fd, file_mode);
   try {
     WriteAll(fd, data, bytes.size(), host);
@@ -243,14 +213,12 @@ void DriveMappedFileSystem::WriteBytes(StringView path,
 void DriveMappedFileSystem::AppendLine(StringView path, std::string_view line) {
   EnsureDrive(path);
   const std::filesystem::path host = Required(path);
-  const int fd =
-      ::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0)
-    RaiseFileError(errno, host);
+  const int fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) RaiseFileError(errno, host);
   std::string whole(line);
   whole += "\r\n";
   WriteAll(fd, whole.data(), whole.size(), host);
   ::close(fd);
 }
 
-} // namespace plumeta::adapters
+}  // namespace plumeta::adapters

@@ -14,7 +14,7 @@ namespace plumeta::adapters {
 // exists in its folder, as Windows would; new names are created as given.
 // A drive's root always exists (its folder is made when first written to).
 class DriveMappedFileSystem : public FileSystem {
-public:
+ public:
   explicit DriveMappedFileSystem(MachineRoot root);
 
   // Returns the host path of a Windows path; nothing when the path holds a NUL.
@@ -26,11 +26,10 @@ public:
   std::vector<String> ListFiles(StringView folder, StringView pattern) override;
   void RemoveFile(StringView path) override;
   std::vector<std::uint8_t> ReadBytes(StringView path) override;
-  void WriteBytes(StringView path, const std::vector<std::uint8_t> &bytes,
-                  WriteMode mode) override;
+  void WriteBytes(StringView path, const std::vector<std::uint8_t> &bytes, WriteMode mode) override;
   void AppendLine(StringView path, std::string_view line) override;
 
-private:
+ private:
   // Returns the host path, raising "Bad file name or number" when there is
   // none.
   std::filesystem::path Required(StringView path) const;
@@ -40,4 +39,4 @@ private:
   MachineRoot root_;
 };
 
-} // namespace plumeta::adapters
+}  // namespace plumeta::adapters

@@ -12,24 +12,22 @@ namespace {
 
 std::string IconvName(const std::string &name) {
   bool digits = !name.empty();
-  for (char c : name)
-    digits = digits && c >= '0' && c <= '9';
+  for (char c : name) digits = digits && c >= '0' && c <= '9';
+  if (name == "65001") return "UTF-8";
   return digits ? "CP" + name : name;
 }
 
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
-} // namespace
+}  // namespace
 
 IconvCodePage::IconvCodePage(const std::string &name) {
   const std::string iconv_name = IconvName(name);
   to_ansi_ = iconv_open(iconv_name.c_str(), "UTF-16LE");
   to_unicode_ = iconv_open("UTF-16LE", iconv_name.c_str());
   if (to_ansi_ == kNoConverter || to_unicode_ == kNoConverter) {
-    if (to_ansi_ != kNoConverter)
-      iconv_close(to_ansi_);
-    if (to_unicode_ != kNoConverter)
-      iconv_close(to_unicode_);
+    if (to_ansi_ != kNoConverter) iconv_close(to_ansi_);
+    if (to_unicode_ != kNoConverter) iconv_close(to_unicode_);
     throw std::runtime_error("unknown code page: " + name);
   }
 }
@@ -72,8 +70,7 @@ std::string IconvCodePage::FromUnicode(StringView text) {
     std::size_t out_left = sizeof buffer;
     const std::size_t r = iconv(to_ansi_, &in, &in_left, &o, &out_left);
     out.append(buffer, static_cast<std::size_t>(o - buffer));
-    if (r != static_cast<std::size_t>(-1) || errno == E2BIG)
-      continue;
+    if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
     // A code unit the code page lacks (each half of a surrogate pair counts):
     // one "?" for it.
     out.push_back('?');
@@ -96,8 +93,7 @@ String IconvCodePage::ToUnicode(std::string_view bytes) {
   auto take = [&](const char *start, const char *end) {
     for (const char *p = start; p + 1 < end; p += 2) {
       out.push_back(
-          static_cast<char16_t>(static_cast<unsigned char>(p[0]) |
-                                (static_cast<unsigned char>(p[1]) << 8)));
+          static_cast<char16_t>(static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8)));
     }
   };
   while (in_left > 0) {
@@ -105,8 +101,7 @@ String IconvCodePage::ToUnicode(std::string_view bytes) {
     std::size_t out_left = sizeof buffer;
     const std::size_t r = iconv(to_unicode_, &in, &in_left, &o, &out_left);
     take(buffer, o);
-    if (r != static_cast<std::size_t>(-1) || errno == E2BIG)
-      continue;
+    if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
     // A byte (or an incomplete sequence) the code page does not define.
     out.push_back(static_cast<char16_t>(static_cast<unsigned char>(*in)));
     ++in;
@@ -116,4 +111,4 @@ String IconvCodePage::ToUnicode(std::string_view bytes) {
   return out;
 }
 
-} // namespace plumeta::adapters
+}  // namespace plumeta::adapters

@@ -14,7 +14,7 @@ namespace plumeta::adapters {
 // environment names another. Each UTF-16 code unit the code page lacks becomes
 // "?"; bytes it does not define become the character of the same number.
 class IconvCodePage : public AnsiCodePage {
-public:
+ public:
   // Uses the code page given by name ("CP1252", "WINDOWS-1250") or number
   // ("1252"). Throws std::runtime_error when iconv does not know it.
   explicit IconvCodePage(const std::string &name = "1252");
@@ -29,10 +29,10 @@ public:
   std::string FromUnicode(StringView text) override;
   String ToUnicode(std::string_view bytes) override;
 
-private:
+ private:
   std::mutex mutex_;
   iconv_t to_ansi_;
   iconv_t to_unicode_;
 };
 
-} // namespace plumeta::adapters
+}  // namespace plumeta::adapters

@@ -19,13 +19,14 @@ namespace plumeta::adapters {
 // code page and message boxes follow the environment.
 struct LinuxServices {
   // `app_title` is the title of plain boxes and questions.
-  explicit LinuxServices(
-      const String &app_title,
-      MachineRoot machine_root = MachineRoot::FromEnvironment())
+  explicit LinuxServices(const String &app_title, MachineRoot machine_root = MachineRoot::FromEnvironment())
       : root(std::move(machine_root)),
-        codepage(IconvCodePage::FromEnvironment()), files(root),
-        registry(root.RegistryFolder(), *codepage), ini(files, *codepage),
-        processes(files), boxes(MakeSessionMessageBoxes(root, app_title)) {}
+        codepage(IconvCodePage::FromEnvironment()),
+        files(root),
+        registry(root.RegistryFolder(), *codepage),
+        ini(files, *codepage),
+        processes(files),
+        boxes(MakeSessionMessageBoxes(root, app_title)) {}
 
   MachineRoot root;
   std::unique_ptr<IconvCodePage> codepage;
@@ -38,4 +39,4 @@ struct LinuxServices {
   std::unique_ptr<MessageBoxes> boxes;
 };
 
-} // namespace plumeta::adapters
+}  // namespace plumeta::adapters

@@ -11,8 +11,7 @@ namespace plumeta::adapters {
 
 MachineRoot MachineRoot::FromEnvironment() {
   const char *root = std::getenv("PLUMETA_ROOT");
-  if (root && *root)
-    return MachineRoot(root);
+  if (root && *root) return MachineRoot(root);
   std::string home;
   if (const char *h = std::getenv("HOME"); h && *h) {
     home = h;
@@ -21,14 +20,11 @@ MachineRoot MachineRoot::FromEnvironment() {
   } else {
     home = "/tmp";
   }
-  return MachineRoot(std::filesystem::path(home) / ".local" / "share" /
-                     "plumeta");
+  return MachineRoot(std::filesystem::path(home) / ".local" / "share" / "plumeta");
 }
 
 std::filesystem::path MachineRoot::DriveFolder(char drive) const {
-  return root_ /
-         (std::string("drive_") +
-          static_cast<char>(std::tolower(static_cast<unsigned char>(drive))));
+  return root_ / (std::string("drive_") + static_cast<char>(std::tolower(static_cast<unsigned char>(drive))));
 }
 
-} // namespace plumeta::adapters
+}  // namespace plumeta::adapters

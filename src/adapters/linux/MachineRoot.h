@@ -7,7 +7,7 @@ namespace plumeta::adapters {
 // The one folder under which the programs keep everything on disk: the
 // registry hives, the drive folders and the message box log.
 class MachineRoot {
-public:
+ public:
   explicit MachineRoot(std::filesystem::path root) : root_(std::move(root)) {}
 
   // Returns the root named by $PLUMETA_ROOT, or ~/.local/share/plumeta when it
@@ -20,12 +20,10 @@ public:
   // <root>/drive_<letter>, the letter in lower case.
   std::filesystem::path DriveFolder(char drive) const;
   // <root>/messagebox.log
-  std::filesystem::path MessageBoxLog() const {
-    return root_ / "messagebox.log";
-  }
+  std::filesystem::path MessageBoxLog() const { return root_ / "messagebox.log"; }
 
-private:
+ private:
   std::filesystem::path root_;
 };
 
-} // namespace plumeta::adapters
+}  // namespace plumeta::adapters

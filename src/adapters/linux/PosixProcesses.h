@@ -12,14 +12,13 @@ namespace plumeta::adapters {
 // is /dev/null) and inherits the environment, the current folder and the
 // standard output and error.
 class PosixProcesses : public Processes {
-public:
+ public:
   explicit PosixProcesses(const DriveMappedFileSystem &files) : files_(files) {}
 
-  std::unique_ptr<ChildProcess> Start(StringView program_path,
-                                      StringView command_line) override;
+  std::unique_ptr<ChildProcess> Start(StringView program_path, StringView command_line) override;
 
-private:
+ private:
   const DriveMappedFileSystem &files_;
 };
 
-} // namespace plumeta::adapters
+}  // namespace plumeta::adapters

@@ -14,12 +14,11 @@ String PosixSession::UserName() {
   std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
   passwd entry{};
   passwd *found = nullptr;
-  if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) !=
-          0 ||
-      !found || !found->pw_name) {
+  if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
+      !found->pw_name) {
     Raise(err::kPermissionDenied);
   }
   return FromUtf8(found->pw_name);
 }
 
-} // namespace plumeta::adapters
+}  // namespace plumeta::adapters

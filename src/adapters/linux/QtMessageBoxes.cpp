@@ -12,16 +12,15 @@ QString ToQString(const String &text) {
 
 // Windows' system-modal boxes stay above every window; the nearest here is an
 // application-modal box that stays on top.
-int Run(QMessageBox::Icon icon, const String &title, const String &text,
-        QMessageBox::StandardButtons buttons, bool on_top) {
+int Run(QMessageBox::Icon icon, const String &title, const String &text, QMessageBox::StandardButtons buttons,
+        bool on_top) {
   QMessageBox box(icon, ToQString(title), ToQString(text), buttons);
   box.setWindowModality(Qt::ApplicationModal);
-  if (on_top)
-    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  if (on_top) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   return box.exec();
 }
 
-} // namespace
+}  // namespace
 
 void QtMessageBoxes::ShowPlain(const String &text) {
   Run(QMessageBox::NoIcon, app_title_, text, QMessageBox::Ok, false);
@@ -32,8 +31,8 @@ void QtMessageBoxes::ShowWarning(const String &title, const String &text) {
 }
 
 bool QtMessageBoxes::AskYesNo(const String &text) {
-  return Run(QMessageBox::Warning, app_title_, text,
-             QMessageBox::Yes | QMessageBox::No, true) == QMessageBox::Yes;
+  return Run(QMessageBox::Warning, app_title_, text, QMessageBox::Yes | QMessageBox::No, true) ==
+         QMessageBox::Yes;
 }
 
-} // namespace plumeta::adapters
+}  // namespace plumeta::adapters

@@ -26,22 +26,19 @@ namespace plumeta::adapters {
 // page. Key class texts are not kept (the file format has no place for them).
 // One thread at a time.
 class RegFileRegistry : public Registry {
-public:
+ public:
   RegFileRegistry(std::filesystem::path folder, AnsiCodePage &codepage);
 
   RegStatus OpenKey(RegKey parent, std::string_view path, RegKey &key) override;
-  RegStatus CreateKey(RegKey parent, std::string_view path,
-                      std::string_view key_class, RegKey &key) override;
-  RegStatus QueryValueInfo(RegKey key, std::string_view name,
-                           RegValueInfo &info) override;
-  RegStatus ReadValue(RegKey key, std::string_view name, std::uint32_t capacity,
-                      std::uint32_t &type,
+  RegStatus CreateKey(RegKey parent, std::string_view path, std::string_view key_class, RegKey &key) override;
+  RegStatus QueryValueInfo(RegKey key, std::string_view name, RegValueInfo &info) override;
+  RegStatus ReadValue(RegKey key, std::string_view name, std::uint32_t capacity, std::uint32_t &type,
                       std::vector<std::uint8_t> &data) override;
   RegStatus WriteValue(RegKey key, std::string_view name, std::uint32_t type,
                        const std::vector<std::uint8_t> &data) override;
   RegStatus CloseKey(RegKey key) override;
 
-private:
+ private:
   struct Stamp {
     bool exists = false;
     dev_t device = 0;
@@ -54,8 +51,8 @@ private:
     String root_name;
     std::filesystem::path file;
     RegFile view;
-    std::optional<Stamp> stamp;    // of the file `view` was read from
-    std::optional<Stamp> reported; // of the corrupt file last reported
+    std::optional<Stamp> stamp;     // of the file `view` was read from
+    std::optional<Stamp> reported;  // of the corrupt file last reported
   };
   struct Handle {
     RegKey root;
@@ -65,8 +62,7 @@ private:
 
   Hive *HiveOf(RegKey root);
   // Returns the hive and the full key path of a parent key and a path below it.
-  RegStatus Resolve(RegKey parent, std::string_view path, RegKey &root,
-                    std::vector<String> &full);
+  RegStatus Resolve(RegKey parent, std::string_view path, RegKey &root, std::vector<String> &full);
   // Brings the hive's view up to date with its file (empty when missing or
   // corrupt).
   const RegFile &Current(Hive &hive);
@@ -77,10 +73,8 @@ private:
   RegStatus Change(Hive &hive, const std::function<bool(RegFile &)> &apply);
   RegStatus Replace(Hive &hive, const RegFile &file);
   // Looks up a value of an open key.
-  RegStatus Find(RegKey key, std::string_view name,
-                 const RegFile::Value *&value);
-  std::vector<std::uint8_t> ToStored(std::uint32_t type,
-                                     const std::vector<std::uint8_t> &data);
+  RegStatus Find(RegKey key, std::string_view name, const RegFile::Value *&value);
+  std::vector<std::uint8_t> ToStored(std::uint32_t type, const std::vector<std::uint8_t> &data);
   std::vector<std::uint8_t> FromStored(const RegFile::Value &value);
 
   std::filesystem::path folder_;
@@ -91,4 +85,4 @@ private:
   RegKey next_handle_ = 0x1000;
 };
 
-} // namespace plumeta::adapters
+}  // namespace plumeta::adapters

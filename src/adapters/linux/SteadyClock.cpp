@@ -24,13 +24,13 @@ DateTime Now(bool local) {
                   static_cast<int>(now.tv_nsec / 1000000)};
 }
 
-} // namespace
+}  // namespace
 
 std::int32_t SteadyClock::TickCount() {
   timespec now{};
   ::clock_gettime(CLOCK_MONOTONIC, &now);
-  const auto ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u +
-                  static_cast<std::uint64_t>(now.tv_nsec / 1000000);
+  const auto ms =
+      static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec / 1000000);
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
 }
 
@@ -38,4 +38,4 @@ DateTime SteadyClock::LocalNow() { return Now(true); }
 
 DateTime SteadyClock::UtcNow() { return Now(false); }
 
-} // namespace plumeta::adapters
+}  // namespace plumeta::adapters

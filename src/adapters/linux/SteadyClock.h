@@ -8,10 +8,10 @@ namespace plumeta::adapters {
 // the system started) and wraps as a signed 32-bit value; local time follows
 // the process's time zone.
 class SteadyClock : public Clock {
-public:
+ public:
   std::int32_t TickCount() override;
   DateTime LocalNow() override;
   DateTime UtcNow() override;
 };
 
-} // namespace plumeta::adapters
+}  // namespace plumeta::adapters

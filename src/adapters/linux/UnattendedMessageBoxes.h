@@ -13,9 +13,8 @@ namespace plumeta::adapters {
 // the texts written as \\, \", \r, \n and \t. Plain boxes and questions carry
 // the application's title. The question answers No unless told to answer Yes.
 class UnattendedMessageBoxes : public MessageBoxes {
-public:
-  UnattendedMessageBoxes(String app_title, std::filesystem::path log_file,
-                         bool answer_yes);
+ public:
+  UnattendedMessageBoxes(String app_title, std::filesystem::path log_file, bool answer_yes);
 
   // Returns whether $PLUMETA_ANSWER asks the question to be answered Yes
   // ("yes", any case).
@@ -25,13 +24,12 @@ public:
   void ShowWarning(const String &title, const String &text) override;
   bool AskYesNo(const String &text) override;
 
-private:
-  void Record(const char *kind, const String &title, const String &text,
-              const char *answer);
+ private:
+  void Record(const char *kind, const String &title, const String &text, const char *answer);
 
   String app_title_;
   std::filesystem::path log_file_;
   bool answer_yes_;
 };
 
-} // namespace plumeta::adapters
+}  // namespace plumeta::adapters

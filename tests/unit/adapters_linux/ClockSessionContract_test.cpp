@@ -11,8 +11,9 @@
 namespace plumeta {
 namespace {
 
-template <class C> class ClockContract : public ::testing::Test {
-protected:
+template <class C>
+class ClockContract : public ::testing::Test {
+ protected:
   C clock;
 };
 using Clocks = ::testing::Types<fakes::ManualClock, adapters::SteadyClock>;
@@ -30,8 +31,7 @@ TYPED_TEST(ClockContract, DatesAreCalendarDatesAndTheTickDoesNotGoBack) {
   }
   const std::int32_t first = this->clock.TickCount();
   const std::int32_t second = this->clock.TickCount();
-  EXPECT_GE(static_cast<std::int32_t>(static_cast<std::uint32_t>(second) -
-                                      static_cast<std::uint32_t>(first)),
+  EXPECT_GE(static_cast<std::int32_t>(static_cast<std::uint32_t>(second) - static_cast<std::uint32_t>(first)),
             0);
 }
 
@@ -39,14 +39,10 @@ TEST(SteadyClock, FollowsTheHostClocks) {
   adapters::SteadyClock clock;
   timespec mono{};
   ::clock_gettime(CLOCK_MONOTONIC, &mono);
-  const auto expected_tick =
-      static_cast<std::int32_t>(static_cast<std::uint32_t>(
-          static_cast<std::uint64_t>(mono.tv_sec) * 1000 +
-          mono.tv_nsec / 1000000));
+  const auto expected_tick = static_cast<std::int32_t>(
+      static_cast<std::uint32_t>(static_cast<std::uint64_t>(mono.tv_sec) * 1000 + mono.tv_nsec / 1000000));
   const std::int32_t tick = clock.TickCount();
-  EXPECT_LT(static_cast<std::uint32_t>(tick) -
-                static_cast<std::uint32_t>(expected_tick),
-            1000u);
+  EXPECT_LT(static_cast<std::uint32_t>(tick) - static_cast<std::uint32_t>(expected_tick), 1000u);
 
   const time_t now = ::time(nullptr);
   tm utc{}, local{};
@@ -55,8 +51,7 @@ TEST(SteadyClock, FollowsTheHostClocks) {
   const DateTime u = clock.UtcNow();
   const DateTime l = clock.LocalNow();
   // Same minute (a test that straddles a minute boundary may see the next one).
-  EXPECT_TRUE(u.hour == utc.tm_hour &&
-              (u.minute == utc.tm_min || u.minute == (utc.tm_min + 1) % 60));
+  EXPECT_TRUE(u.hour == utc.tm_hour && (u.minute == utc.tm_min || u.minute == (utc.tm_min + 1) % 60));
   EXPECT_TRUE(l.hour == local.tm_hour || l.hour == (local.tm_hour + 1) % 24);
   EXPECT_EQ(u.year, utc.tm_year + 1900);
 }
@@ -70,5 +65,5 @@ TEST(PosixSession, NamesTheProcessOwner) {
   EXPECT_FALSE(fake.UserName().empty());
 }
 
-} // namespace
-} // namespace plumeta
+}  // namespace
+}  // namespace plumeta

@@ -15,8 +15,9 @@ struct IconvImpl {
   adapters::IconvCodePage codepage;
 };
 
-template <class Impl> class CodePageContract : public ::testing::Test {
-protected:
+template <class Impl>
+class CodePageContract : public ::testing::Test {
+ protected:
   Impl impl;
   AnsiCodePage &cp = impl.codepage;
 };
@@ -49,8 +50,7 @@ TYPED_TEST(CodePageContract, MissingCharactersBecomeQuestionMarks) {
 TYPED_TEST(CodePageContract, PrintableBytesRoundTrip) {
   std::string bytes;
   for (int b = 0x20; b < 0x100; ++b) {
-    if (b < 0x80 || b >= 0xA0 || b == 0x80)
-      bytes.push_back(static_cast<char>(b));
+    if (b < 0x80 || b >= 0xA0 || b == 0x80) bytes.push_back(static_cast<char>(b));
   }
   EXPECT_EQ(this->cp.FromUnicode(this->cp.ToUnicode(bytes)), bytes);
 }
@@ -58,22 +58,17 @@ TYPED_TEST(CodePageContract, PrintableBytesRoundTrip) {
 TEST(IconvCodePage, TheEnvironmentChoosesTheCodePage) {
   {
     testing_support::ScopedEnv env("PLUMETA_CODEPAGE", "1250");
-    EXPECT_EQ(adapters::IconvCodePage::FromEnvironment()->FromUnicode(
-                  u"\u0141\u00E9"),
-              "\xA3\xE9");
+    EXPECT_EQ(adapters::IconvCodePage::FromEnvironment()->FromUnicode(u"\u0141\u00E9"), "\xA3\xE9");
   }
   {
     testing_support::ScopedEnv env("PLUMETA_CODEPAGE", nullptr);
-    EXPECT_EQ(adapters::IconvCodePage::FromEnvironment()->FromUnicode(
-                  u"\u0141\u00E9"),
-              "?\xE9");
+    EXPECT_EQ(adapters::IconvCodePage::FromEnvironment()->FromUnicode(u"\u0141\u00E9"), "?\xE9");
   }
   {
     testing_support::ScopedEnv env("PLUMETA_CODEPAGE", "no-such-page");
     ::testing::internal::CaptureStderr();
     auto cp = adapters::IconvCodePage::FromEnvironment();
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find(
-                  "PLUMETA_CODEPAGE=no-such-page"),
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("PLUMETA_CODEPAGE=no-such-page"),
               std::string::npos);
     EXPECT_EQ(cp->FromUnicode(u"\u20AC"), "\x80");
   }
@@ -87,5 +82,5 @@ TEST(IconvCodePage, BytesTheCodePageLeavesUndefinedKeepTheirNumber) {
             String(u"a\u0081b\u008D"));
 }
 
-} // namespace
-} // namespace plumeta
+}  // namespace
+}  // namespace plumeta

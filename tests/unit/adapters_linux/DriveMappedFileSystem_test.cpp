@@ -14,7 +14,7 @@ namespace {
 using testing_support::TempRoot;
 
 class DriveMappedFileSystemTest : public ::testing::Test {
-protected:
+ protected:
   TempRoot root;
   DriveMappedFileSystem files{MachineRoot(root.Path())};
 
@@ -43,8 +43,7 @@ TEST_F(DriveMappedFileSystemTest, WindowsPathsMapIntoTheirDriveFolder) {
       {u"..\\..\\..", "drive_c"},
       {u"D:/../drive_c/secret", "drive_d/drive_c/secret"},
   };
-  for (const auto &c : cases)
-    EXPECT_EQ(Relative(c.path), c.host) << ToUtf8(c.path);
+  for (const auto &c : cases) EXPECT_EQ(Relative(c.path), c.host) << ToUtf8(c.path);
   EXPECT_EQ(Relative(String(u"C:\\a\0b", 6)), "<none>");
 }
 
@@ -53,13 +52,11 @@ TEST_F(DriveMappedFileSystemTest, DotDotCannotWriteOutsideTheDrive) {
   files.AppendLine(u"C:/../../appended.txt", "y");
   EXPECT_EQ(root.Read("drive_c/outside.txt"), "x");
   EXPECT_EQ(root.Read("drive_c/appended.txt"), "y\r\n");
-  EXPECT_FALSE(
-      std::filesystem::exists(root.Path().parent_path() / "outside.txt"));
+  EXPECT_FALSE(std::filesystem::exists(root.Path().parent_path() / "outside.txt"));
   EXPECT_FALSE(std::filesystem::exists(root.Path() / "outside.txt"));
 }
 
-TEST_F(DriveMappedFileSystemTest,
-       ExistingNamesMatchWithoutCaseAndNewOnesKeepTheirs) {
+TEST_F(DriveMappedFileSystemTest, ExistingNamesMatchWithoutCaseAndNewOnesKeepTheirs) {
   files.CreateFolder(u"C:\\Tavex");
   files.CreateFolder(u"C:\\TAVEX\\Temp");
   files.WriteBytes(u"c:/tavex/TEMP/Sig.bmp", {'1'}, WriteMode::kReplace);
@@ -72,8 +69,7 @@ TEST_F(DriveMappedFileSystemTest, ReplacingLeavesNoTemporaryFileBehind) {
   files.WriteBytes(u"C:\\a.bin", {'1', '2'}, WriteMode::kReplace);
   files.WriteBytes(u"C:\\a.bin", {'3'}, WriteMode::kReplace);
   int entries = 0;
-  for (const auto &e :
-       std::filesystem::directory_iterator(root.Path() / "drive_c")) {
+  for (const auto &e : std::filesystem::directory_iterator(root.Path() / "drive_c")) {
     ++entries;
     EXPECT_EQ(e.path().filename(), "a.bin");
   }
@@ -91,25 +87,17 @@ TEST_F(DriveMappedFileSystemTest, BadPathsAndFoldersRaiseFileErrors) {
   };
   const String nul_path(u"C:\\a\0b", 6);
   EXPECT_FALSE(files.FileExists(nul_path));
-  EXPECT_EQ(error_of([&] { files.ReadBytes(nul_path); }),
-            err::kBadFileNameOrNumber);
+  EXPECT_EQ(error_of([&] { files.ReadBytes(nul_path); }), err::kBadFileNameOrNumber);
   files.CreateFolder(u"C:\\Dir");
-  EXPECT_EQ(error_of([&] { files.ReadBytes(u"C:\\Dir"); }),
+  EXPECT_EQ(error_of([&] { files.ReadBytes(u"C:\\Dir"); }), err::kPathFileAccessError);
+  EXPECT_EQ(error_of([&] { files.WriteBytes(u"C:\\Dir", {'x'}, WriteMode::kReplace); }),
             err::kPathFileAccessError);
-  EXPECT_EQ(error_of([&] {
-              files.WriteBytes(u"C:\\Dir", {'x'}, WriteMode::kReplace);
-            }),
-            err::kPathFileAccessError);
-  EXPECT_EQ(error_of([&] { files.CreateFolder(u"C:\\"); }),
-            err::kPathFileAccessError);
+  EXPECT_EQ(error_of([&] { files.CreateFolder(u"C:\\"); }), err::kPathFileAccessError);
   if (::geteuid() != 0) {
     ::chmod((root.Path() / "drive_c/Dir").c_str(), 0555);
-    EXPECT_EQ(error_of([&] {
-                files.WriteBytes(u"C:\\Dir\\x", {'x'}, WriteMode::kReplace);
-              }),
+    EXPECT_EQ(error_of([&] { files.WriteBytes(u"C:\\Dir\\x", {'x'}, WriteMode::kReplace); }),
               err::kPermissionDenied);
-    EXPECT_EQ(error_of([&] { files.AppendLine(u"C:\\Dir\\x", "x"); }),
-              err::kPermissionDenied);
+    EXPECT_EQ(error_of([&] { files.AppendLine(u"C:\\Dir\\x", "x"); }), err::kPermissionDenied);
     ::chmod((root.Path() / "drive_c/Dir").c_str(), 0755);
   }
 }
@@ -133,9 +121,8 @@ TEST(Wildcard, MatchesStarsAndQuestionMarksWithoutCase) {
       {u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", u"*a*a*a*a*a*a*a*a*a*c", false},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(MatchesWildcard(c.name, c.pattern), c.match)
-        << ToUtf8(c.name) << " " << ToUtf8(c.pattern);
+    EXPECT_EQ(MatchesWildcard(c.name, c.pattern), c.match) << ToUtf8(c.name) << " " << ToUtf8(c.pattern);
 }
 
-} // namespace
-} // namespace plumeta::adapters
+}  // namespace
+}  // namespace plumeta::adapters

@@ -15,8 +15,8 @@ namespace {
 
 struct FakeIniImpl {
   fakes::FakeIniFile ini;
-  void Define(const std::string &path, const std::string &section,
-              const std::string &key, const std::string &value) {
+  void Define(const std::string &path, const std::string &section, const std::string &key,
+              const std::string &value) {
     ini.Set(path, section, key, value);
   }
 };
@@ -29,28 +29,25 @@ struct LinuxIniImpl {
   adapters::IconvCodePage codepage;
   adapters::LinuxIniFile ini{files, codepage};
   std::map<std::string, std::string> texts;
-  void Define(const std::string &path, const std::string &section,
-              const std::string &key, const std::string &value) {
-    if (!files.FolderExists(u"C:\\Windows"))
-      files.CreateFolder(u"C:\\Windows");
+  void Define(const std::string &path, const std::string &section, const std::string &key,
+              const std::string &value) {
+    if (!files.FolderExists(u"C:\\Windows")) files.CreateFolder(u"C:\\Windows");
     std::string &text = texts[path];
-    text += "; model parameters\r\n[" + section + "]\r\n  " + key + " =\t" +
-            value + "  \r\n";
-    files.WriteBytes(codepage.ToUnicode(path),
-                     std::vector<std::uint8_t>(text.begin(), text.end()),
+    text += "; model parameters\r\n[" + section + "]\r\n  " + key + " =\t" + value + "  \r\n";
+    files.WriteBytes(codepage.ToUnicode(path), std::vector<std::uint8_t>(text.begin(), text.end()),
                      WriteMode::kReplace);
   }
 };
 
-template <class Impl> class IniFileContract : public ::testing::Test {
-protected:
+template <class Impl>
+class IniFileContract : public ::testing::Test {
+ protected:
   Impl impl;
   // Returns "<count>:<value>" of one lookup.
-  std::string Get(const char *path, const char *section, const char *key,
-                  const char *fallback, std::uint32_t size = 255) {
+  std::string Get(const char *path, const char *section, const char *key, const char *fallback,
+                  std::uint32_t size = 255) {
     std::string value = "unchanged";
-    const std::uint32_t n = impl.ini.GetPrivateProfileString(
-        section, key, fallback, size, value, path);
+    const std::uint32_t n = impl.ini.GetPrivateProfileString(section, key, fallback, size, value, path);
     return std::to_string(n) + ":" + value;
   }
 };
@@ -77,19 +74,17 @@ TYPED_TEST(IniFileContract, FindsKeysWithoutCaseAndFallsBackToTheDefault) {
       {"C:\\Windows\\Missing.ini", "SignPad-4", "LCDWidth", "4:none"},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(this->Get(c.path, c.section, c.key, "none"), c.expected)
-        << c.section << "/" << c.key;
+    EXPECT_EQ(this->Get(c.path, c.section, c.key, "none"), c.expected) << c.section << "/" << c.key;
 }
 
 TYPED_TEST(IniFileContract, ValuesAndDefaultsAreCutToTheBuffer) {
   const std::string long_value(300, 'v');
   this->impl.Define(kIni, "S", "Long", long_value);
-  EXPECT_EQ(this->Get(kIni, "S", "Long", ""),
-            "254:" + long_value.substr(0, 254));
+  EXPECT_EQ(this->Get(kIni, "S", "Long", ""), "254:" + long_value.substr(0, 254));
   EXPECT_EQ(this->Get(kIni, "S", "Long", "", 4), "3:vvv");
   EXPECT_EQ(this->Get(kIni, "S", "Missing", "defaults", 4), "3:def");
   EXPECT_EQ(this->Get(kIni, "S", "Long", "", 0), "0:");
 }
 
-} // namespace
-} // namespace plumeta
+}  // namespace
+}  // namespace plumeta

@@ -11,7 +11,7 @@ TEST(IniParser, ReadsLikeTheProfileFunctions) {
     const char *text;
     const char *section;
     const char *key;
-    const char *expected; // nullptr: not found
+    const char *expected;  // nullptr: not found
   } cases[] = {
       {"plain", "[A]\nk=v\n", "A", "k", "v"},
       {"blanks trimmed", "  [ A ]  \r\n  k  =  v w  \r\n", "a", "K", "v w"},
@@ -43,5 +43,5 @@ TEST(IniParser, ReadsLikeTheProfileFunctions) {
   }
 }
 
-} // namespace
-} // namespace plumeta::adapters
+}  // namespace
+}  // namespace plumeta::adapters

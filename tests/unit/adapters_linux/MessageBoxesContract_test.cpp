@@ -25,12 +25,12 @@ struct RecordingImpl {
 };
 struct UnattendedImpl {
   TempRoot root;
-  adapters::UnattendedMessageBoxes boxes{u"PlumetaZEVDevice2018_2",
-                                         root.Path() / "messagebox.log", false};
+  adapters::UnattendedMessageBoxes boxes{u"PlumetaZEVDevice2018_2", root.Path() / "messagebox.log", false};
 };
 
-template <class Impl> class MessageBoxesContract : public ::testing::Test {
-protected:
+template <class Impl>
+class MessageBoxesContract : public ::testing::Test {
+ protected:
   Impl impl;
 };
 using Implementations = ::testing::Types<RecordingImpl, UnattendedImpl>;
@@ -62,13 +62,11 @@ std::vector<std::string> WithoutStamps(const std::string &text) {
 
 TEST(UnattendedMessageBoxes, EachBoxLeavesOneLineOnStderrAndInTheLog) {
   TempRoot root;
-  adapters::UnattendedMessageBoxes boxes(u"PlumetaZEVDevice2018_2",
-                                         root.Path() / "messagebox.log", false);
+  adapters::UnattendedMessageBoxes boxes(u"PlumetaZEVDevice2018_2", root.Path() / "messagebox.log", false);
   ::testing::internal::CaptureStderr();
   boxes.ShowPlain(u"ERROR #13 Bitmap:LoadFromByteArray:160Type mismatch");
-  boxes.ShowWarning(
-      u"PlumetaZEVDevice2018",
-      u"ERROR #53 RegistryFuncs:x:10  \"File\" not found\r\nC:\\Temp\tend");
+  boxes.ShowWarning(u"PlumetaZEVDevice2018",
+                    u"ERROR #53 RegistryFuncs:x:10  \"File\" not found\r\nC:\\Temp\tend");
   EXPECT_FALSE(boxes.AskYesNo(u"The pad is gone. Caf\u00E9?"));
   const std::string err = ::testing::internal::GetCapturedStderr();
   const std::vector<std::string> expected = {
@@ -87,25 +85,18 @@ TEST(UnattendedMessageBoxes, ThePlumetaAnswerVariableTurnsTheAnswerToYes) {
   const struct {
     const char *value;
     bool yes;
-  } cases[] = {{"yes", true},
-               {"YES", true},
-               {"no", false},
-               {"1", false},
-               {nullptr, false}};
+  } cases[] = {{"yes", true}, {"YES", true}, {"no", false}, {"1", false}, {nullptr, false}};
   for (const auto &c : cases) {
     ScopedEnv env("PLUMETA_ANSWER", c.value);
-    EXPECT_EQ(adapters::UnattendedMessageBoxes::AnswerYesFromEnvironment(),
-              c.yes)
+    EXPECT_EQ(adapters::UnattendedMessageBoxes::AnswerYesFromEnvironment(), c.yes)
         << (c.value ? c.value : "unset");
   }
   TempRoot root;
-  adapters::UnattendedMessageBoxes boxes(
-      u"T", root.Path() / "sub" / "messagebox.log", true);
+  adapters::UnattendedMessageBoxes boxes(u"T", root.Path() / "sub" / "messagebox.log", true);
   ::testing::internal::CaptureStderr();
   EXPECT_TRUE(boxes.AskYesNo(u"Retry?"));
   ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(root.Read("sub/messagebox.log").find("answer=Yes"),
-            std::string::npos);
+  EXPECT_NE(root.Read("sub/messagebox.log").find("answer=Yes"), std::string::npos);
 }
 
 TEST(SessionMessageBoxes, NoPersonAtTheScreenMeansUnattended) {
@@ -115,29 +106,26 @@ TEST(SessionMessageBoxes, NoPersonAtTheScreenMeansUnattended) {
     const char *display;
     bool expected;
   } cases[] = {
-      {"1", "xcb", ":0", true},         {nullptr, "offscreen", ":0", true},
-      {nullptr, "minimal", ":0", true}, {nullptr, "xcb", nullptr, true},
-      {"0", "xcb", ":0", true}, // and no QApplication in this process yet
+      {"1", "xcb", ":0", true},          {nullptr, "offscreen", ":0", true},
+      {nullptr, "minimal", ":0", true},  {nullptr, "xcb", nullptr, true},
+      {nullptr, nullptr, nullptr, true}, {nullptr, "wayland", nullptr, true},
+      {"0", "xcb", ":0", true},  // and no QApplication in this process yet
   };
   ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
   for (const auto &c : cases) {
     ScopedEnv a("PLUMETA_UNATTENDED", c.unattended);
     ScopedEnv b("QT_QPA_PLATFORM", c.platform);
     ScopedEnv d("DISPLAY", c.display);
-    EXPECT_EQ(adapters::IsUnattended(), c.expected) << c.platform;
+    EXPECT_EQ(adapters::IsUnattended(), c.expected) << (c.platform ? c.platform : "unset");
   }
   TempRoot root;
   ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
-  auto boxes = adapters::MakeSessionMessageBoxes(
-      adapters::MachineRoot(root.Path()), u"App");
-  ASSERT_NE(dynamic_cast<adapters::UnattendedMessageBoxes *>(boxes.get()),
-            nullptr);
+  auto boxes = adapters::MakeSessionMessageBoxes(adapters::MachineRoot(root.Path()), u"App");
+  ASSERT_NE(dynamic_cast<adapters::UnattendedMessageBoxes *>(boxes.get()), nullptr);
   ::testing::internal::CaptureStderr();
   boxes->ShowPlain(u"hello");
   ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(
-      root.Read("messagebox.log").find("plain title=\"App\" text=\"hello\""),
-      std::string::npos);
+  EXPECT_NE(root.Read("messagebox.log").find("plain title=\"App\" text=\"hello\""), std::string::npos);
 }
 
 // Answers the next modal box with a button after noting what it showed.
@@ -150,8 +138,7 @@ void AnswerNextBox(QMessageBox::StandardButton button, BoxSeen &seen) {
   auto *timer = new QTimer;
   QObject::connect(timer, &QTimer::timeout, [timer, button, &seen] {
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box)
-      return;
+    if (!box) return;
     seen = BoxSeen{box->windowTitle(), box->text(), box->icon(),
                    box->windowFlags().testFlag(Qt::WindowStaysOnTopHint)};
     timer->stop();
@@ -189,5 +176,5 @@ TEST(QtMessageBoxes, ShowTheirTitlesTextsAndAnswers) {
   EXPECT_FALSE(boxes.AskYesNo(u"Retry?"));
 }
 
-} // namespace
-} // namespace plumeta
+}  // namespace
+}  // namespace plumeta

@@ -27,13 +27,11 @@ struct FakeProcessesImpl {
   fakes::FakeProcesses processes;
   std::pair<String, String> Exiting(std::int32_t code) {
     processes.exit_code = code;
-    return {u"C:\\Windows\\Scrivex\\Zolnar.exe",
-            u"\"C:\\Windows\\Scrivex\\Zolnar.exe\" -v 0403"};
+    return {u"C:\\Windows\\Scrivex\\Zolnar.exe", u"\"C:\\Windows\\Scrivex\\Zolnar.exe\" -v 0403"};
   }
   std::pair<String, String> Missing() {
     processes.start_fails = true;
-    return {u"C:\\Windows\\Scrivex\\Nothing.exe",
-            u"\"C:\\Windows\\Scrivex\\Nothing.exe\""};
+    return {u"C:\\Windows\\Scrivex\\Nothing.exe", u"\"C:\\Windows\\Scrivex\\Nothing.exe\""};
   }
 };
 
@@ -45,13 +43,13 @@ struct PosixProcessesImpl {
     return {kChild, CommandLine(kChild, u"exit " + DecimalText(code))};
   }
   std::pair<String, String> Missing() {
-    return {u"C:\\Windows\\Scrivex\\Nothing.exe",
-            u"\"C:\\Windows\\Scrivex\\Nothing.exe\""};
+    return {u"C:\\Windows\\Scrivex\\Nothing.exe", u"\"C:\\Windows\\Scrivex\\Nothing.exe\""};
   }
 };
 
-template <class Impl> class ProcessesContract : public ::testing::Test {
-protected:
+template <class Impl>
+class ProcessesContract : public ::testing::Test {
+ protected:
   Impl impl;
 };
 using Implementations = ::testing::Types<FakeProcessesImpl, PosixProcessesImpl>;
@@ -73,15 +71,14 @@ TYPED_TEST(ProcessesContract, AProgramThatCannotStartGivesNothing) {
 }
 
 class PosixProcessesTest : public ::testing::Test {
-protected:
+ protected:
   TempRoot root;
   adapters::DriveMappedFileSystem files{adapters::MachineRoot(root.Path())};
   adapters::PosixProcesses processes{files};
 
   std::int32_t Run(const String &program, const String &line) {
     auto child = processes.Start(program, line);
-    if (!child)
-      return 999;
+    if (!child) return 999;
     child->Wait();
     return child->ExitCode();
   }
@@ -92,16 +89,14 @@ TEST_F(PosixProcessesTest, ArgumentsArriveAsACProgramOnWindowsWouldSeeThem) {
   ScopedEnv env("PLUMETA_TEST_OUT", out.c_str());
   const struct {
     const char16_t *arguments;
-    const char *received; // argv[1..], one per line
+    const char *received;  // argv[1..], one per line
   } cases[] = {
-      {u"args -v 0403 -p \"6001\" -s \"FT A1\"",
-       "args\n-v\n0403\n-p\n6001\n-s\nFT A1\n"},
+      {u"args -v 0403 -p \"6001\" -s \"FT A1\"", "args\n-v\n0403\n-p\n6001\n-s\nFT A1\n"},
       {u"args a\\\\\"b c\" \"x\"\"y\" \\\"q", "args\na\\b c\nx\"y\n\"q\n"},
       {u"args \"\" caf\u00E9", "args\n\ncaf\xC3\xA9\n"},
   };
   for (const auto &c : cases) {
-    ASSERT_EQ(Run(kChild, CommandLine(kChild, c.arguments)), 0)
-        << ToUtf8(c.arguments);
+    ASSERT_EQ(Run(kChild, CommandLine(kChild, c.arguments)), 0) << ToUtf8(c.arguments);
     EXPECT_EQ(root.Read("args.txt"), ToUtf8(kChild) + "\n" + c.received);
   }
 }
@@ -111,21 +106,18 @@ TEST_F(PosixProcessesTest, ExitStatusesAreSignedBytesAndSignalsGiveMinusOne) {
     const char16_t *arguments;
     std::int32_t code;
   } cases[] = {
-      {u"exit 0", 0},      {u"exit 3", 3},    {u"exit 127", 127},
-      {u"exit 128", -128}, {u"exit 252", -4}, {u"exit 255", -1},
-      {u"signal", -1},
+      {u"exit 0", 0},    {u"exit 3", 3},    {u"exit 127", 127}, {u"exit 128", -128},
+      {u"exit 252", -4}, {u"exit 255", -1}, {u"signal", -1},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(Run(kChild, CommandLine(kChild, c.arguments)), c.code)
-        << ToUtf8(c.arguments);
+    EXPECT_EQ(Run(kChild, CommandLine(kChild, c.arguments)), c.code) << ToUtf8(c.arguments);
 }
 
 TEST_F(PosixProcessesTest, TheChildReadsNoTerminal) {
   EXPECT_EQ(Run(kChild, CommandLine(kChild, u"stdin")), 0);
 }
 
-TEST_F(PosixProcessesTest,
-       ADriveMappedProgramPathRunsTheProgramInTheDriveFolder) {
+TEST_F(PosixProcessesTest, ADriveMappedProgramPathRunsTheProgramInTheDriveFolder) {
   const auto folder = root.Path() / "drive_c" / "Windows" / "Scrivex";
   std::filesystem::create_directories(folder);
   std::filesystem::copy_file(PLUMETA_TEST_CHILD, folder / "Zolnar.exe");
@@ -135,14 +127,12 @@ TEST_F(PosixProcessesTest,
   auto child = processes.Start(program, CommandLine(program, u"exit 9"));
   ASSERT_TRUE(child);
   EXPECT_EQ(child->ExitCode(), 9);
-  EXPECT_EQ(Run(u"C:\\Windows\\Scrivex\\Missing.exe",
-                u"\"C:\\Windows\\Scrivex\\Missing.exe\""),
-            999);
+  EXPECT_EQ(Run(u"C:\\Windows\\Scrivex\\Missing.exe", u"\"C:\\Windows\\Scrivex\\Missing.exe\""), 999);
   EXPECT_EQ(Run(u"/no/such/program", u"\"/no/such/program\""), 999);
   // A file that is no program does not start either.
   root.Write("drive_c/readme.txt", "text");
   EXPECT_EQ(Run(u"C:\\readme.txt", u"\"C:\\readme.txt\""), 999);
 }
 
-} // namespace
-} // namespace plumeta
+}  // namespace
+}  // namespace plumeta

@@ -37,8 +37,7 @@ RegFile ParseOk(const std::string &bytes) {
   return r.hive ? *r.hive : RegFile(u"HKEY_LOCAL_MACHINE");
 }
 
-const RegFile::Value *ValueAt(const RegFile &f, std::vector<String> path,
-                              std::u16string_view name) {
+const RegFile::Value *ValueAt(const RegFile &f, std::vector<String> path, std::u16string_view name) {
   const RegFile::Key *k = f.FindKey(path);
   return k ? RegFile::FindValue(*k, name) : nullptr;
 }
@@ -61,11 +60,10 @@ const std::string kSample =
     "\r\n";
 
 TEST(RegFileParse, ReadsEveryValueForm) {
-  for (const std::string &bytes : {kSample, AsRegeditExport(kSample),
-                                   std::string("\xEF\xBB\xBF") + kSample}) {
+  for (const std::string &bytes :
+       {kSample, AsRegeditExport(kSample), std::string("\xEF\xBB\xBF") + kSample}) {
     const RegFile f = ParseOk(bytes);
-    const std::vector<String> key{u"software", u"TAVEX",
-                                  u"PlumetaZEVDevice2018", u"properties"};
+    const std::vector<String> key{u"software", u"TAVEX", u"PlumetaZEVDevice2018", u"properties"};
     struct Case {
       std::u16string_view name;
       std::uint32_t type;
@@ -92,8 +90,7 @@ TEST(RegFileParse, ReadsEveryValueForm) {
 }
 
 TEST(RegFileParse, ReadsEightBitTextAsWindows1252WhenItIsNotUtf8) {
-  const RegFile f =
-      ParseOk("REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"Name\"=\"caf\xE9 \x80\"\n");
+  const RegFile f = ParseOk("REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"Name\"=\"caf\xE9 \x80\"\n");
   const RegFile::Value *v = ValueAt(f, {u"K"}, u"name");
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->data, Sz(u"caf\u00E9 \u20AC"));
@@ -114,8 +111,7 @@ TEST(RegFileParse, AppliesRemovalsAndMergesRepeatedKeys) {
 }
 
 TEST(RegFileParse, EmptyInputIsAnEmptyHive) {
-  for (const std::string &bytes :
-       {std::string(), std::string("\r\n  \n"), std::string("\xFF\xFE")}) {
+  for (const std::string &bytes : {std::string(), std::string("\r\n  \n"), std::string("\xFF\xFE")}) {
     const RegFile f = ParseOk(bytes);
     EXPECT_TRUE(f.Keys().empty());
   }
@@ -167,10 +163,8 @@ TEST(RegFileParse, RejectsMalformedFilesWithTheLine) {
     EXPECT_EQ(r.line, c.line) << c.text;
     EXPECT_FALSE(r.error.empty()) << c.text;
   }
-  EXPECT_FALSE(
-      RegFile::Parse("\xFE\xFF\x00W", u"HKEY_LOCAL_MACHINE").hive); // UTF-16BE
-  EXPECT_FALSE(
-      RegFile::Parse("\xFF\xFEW", u"HKEY_LOCAL_MACHINE").hive); // odd length
+  EXPECT_FALSE(RegFile::Parse("\xFE\xFF\x00W", u"HKEY_LOCAL_MACHINE").hive);  // UTF-16BE
+  EXPECT_FALSE(RegFile::Parse("\xFF\xFEW", u"HKEY_LOCAL_MACHINE").hive);      // odd length
 }
 
 TEST(RegFileSerialize, WritesTheRegeditFormat) {
@@ -183,7 +177,7 @@ TEST(RegFileSerialize, WritesTheRegeditFormat) {
   RegFile::SetValue(k, u"Bin", 3, {0x01, 0xAB});
   RegFile::SetValue(k, u"Exp", 2, Sz(u"%T"));
   RegFile::SetValue(k, u"Lines", 1,
-                    Sz(u"a\r\nb")); // no quoted form can hold a line break
+                    Sz(u"a\r\nb"));  // no quoted form can hold a line break
   RegFile::SetValue(k, u"Odd", 1, {0x41});
   const Bytes bytes = f.Serialize();
   ASSERT_GE(bytes.size(), 2u);
@@ -192,16 +186,17 @@ TEST(RegFileSerialize, WritesTheRegeditFormat) {
   String text;
   for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
     text.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
-  EXPECT_EQ(ToUtf8(text), "Windows Registry Editor Version 5.00\r\n\r\n"
-                          "[HKEY_CURRENT_USER\\SOFTWARE]\r\n\r\n"
-                          "[HKEY_CURRENT_USER\\SOFTWARE\\Tavex]\r\n"
-                          "\"Path\"=\"C:\\\\A \\\"q\\\"\"\r\n"
-                          "@=\"d\"\r\n"
-                          "\"Count\"=dword:ffffffff\r\n"
-                          "\"Bin\"=hex:01,ab\r\n"
-                          "\"Exp\"=hex(2):25,00,54,00,00,00\r\n"
-                          "\"Lines\"=hex(1):61,00,0d,00,0a,00,62,00,00,00\r\n"
-                          "\"Odd\"=hex(1):41\r\n\r\n");
+  EXPECT_EQ(ToUtf8(text),
+            "Windows Registry Editor Version 5.00\r\n\r\n"
+            "[HKEY_CURRENT_USER\\SOFTWARE]\r\n\r\n"
+            "[HKEY_CURRENT_USER\\SOFTWARE\\Tavex]\r\n"
+            "\"Path\"=\"C:\\\\A \\\"q\\\"\"\r\n"
+            "@=\"d\"\r\n"
+            "\"Count\"=dword:ffffffff\r\n"
+            "\"Bin\"=hex:01,ab\r\n"
+            "\"Exp\"=hex(2):25,00,54,00,00,00\r\n"
+            "\"Lines\"=hex(1):61,00,0d,00,0a,00,62,00,00,00\r\n"
+            "\"Odd\"=hex(1):41\r\n\r\n");
 }
 
 TEST(RegFileSerialize, RoundTripsEveryTypeAndLongData) {
@@ -209,8 +204,7 @@ TEST(RegFileSerialize, RoundTripsEveryTypeAndLongData) {
   const std::vector<String> path{u"K", u"Caf\u00E9 [\u4E2D]"};
   f.CreateKey(path);
   Bytes long_binary;
-  for (int i = 0; i < 700; ++i)
-    long_binary.push_back(static_cast<std::uint8_t>(i * 7));
+  for (int i = 0; i < 700; ++i) long_binary.push_back(static_cast<std::uint8_t>(i * 7));
   const struct {
     std::u16string_view name;
     std::uint32_t type;
@@ -226,8 +220,7 @@ TEST(RegFileSerialize, RoundTripsEveryTypeAndLongData) {
       {u"qword", 11, {1, 2, 3, 4, 5, 6, 7, 8}},
       {u"name \"with\" = and \\", 1, Sz(u"")},
   };
-  for (const auto &v : values)
-    RegFile::SetValue(*f.FindKey(path), v.name, v.type, v.data);
+  for (const auto &v : values) RegFile::SetValue(*f.FindKey(path), v.name, v.type, v.data);
   f.CreateKey({});
   RegFile::SetValue(*f.FindKey({}), u"at root", 4, {9, 0, 0, 0});
 
@@ -244,8 +237,7 @@ TEST(RegFileSerialize, RoundTripsEveryTypeAndLongData) {
   // Long data is wrapped into lines regedit reads, none wider than 80
   // characters.
   std::string narrow;
-  for (std::size_t i = 2; i < once.size(); i += 2)
-    narrow.push_back(static_cast<char>(once[i]));
+  for (std::size_t i = 2; i < once.size(); i += 2) narrow.push_back(static_cast<char>(once[i]));
   std::size_t start = 0;
   while (start < narrow.size()) {
     const std::size_t end = narrow.find("\r\n", start);
@@ -255,10 +247,8 @@ TEST(RegFileSerialize, RoundTripsEveryTypeAndLongData) {
 }
 
 TEST(RegistryNames, SplitAtRunsOfBackslashesAndCompareWithoutCase) {
-  EXPECT_EQ(
-      SplitKeyPath(u"SOFTWARE\\\\Tavex\\\\PlumetaZEVDevice2018\\\\Properties"),
-      (std::vector<String>{u"SOFTWARE", u"Tavex", u"PlumetaZEVDevice2018",
-                           u"Properties"}));
+  EXPECT_EQ(SplitKeyPath(u"SOFTWARE\\\\Tavex\\\\PlumetaZEVDevice2018\\\\Properties"),
+            (std::vector<String>{u"SOFTWARE", u"Tavex", u"PlumetaZEVDevice2018", u"Properties"}));
   EXPECT_EQ(SplitKeyPath(u"\\A\\\\\\B\\"), (std::vector<String>{u"A", u"B"}));
   EXPECT_TRUE(SplitKeyPath(u"").empty());
   EXPECT_TRUE(SameRegistryName(u"Properties", u"PROPERTIES"));
@@ -267,5 +257,5 @@ TEST(RegistryNames, SplitAtRunsOfBackslashesAndCompareWithoutCase) {
   EXPECT_FALSE(SameRegistryName(u"[", u"{"));
 }
 
-} // namespace
-} // namespace plumeta::adapters
+}  // namespace
+}  // namespace plumeta::adapters

@@ -21,12 +21,12 @@ struct FakeRegistryImpl {
 struct RegFileRegistryImpl {
   testing_support::TempRoot root;
   adapters::IconvCodePage codepage;
-  adapters::RegFileRegistry registry{
-      adapters::MachineRoot(root.Path()).RegistryFolder(), codepage};
+  adapters::RegFileRegistry registry{adapters::MachineRoot(root.Path()).RegistryFolder(), codepage};
 };
 
-template <class Impl> class RegistryContract : public ::testing::Test {
-protected:
+template <class Impl>
+class RegistryContract : public ::testing::Test {
+ protected:
   Impl impl;
   Registry &r = impl.registry;
 
@@ -42,16 +42,14 @@ TYPED_TEST_SUITE(RegistryContract, Implementations);
 
 TYPED_TEST(RegistryContract, MissingKeysAndValuesAreFileNotFound) {
   RegKey key = 77;
-  EXPECT_EQ(this->r.OpenKey(kHkeyLocalMachine, "SOFTWARE\\\\Nobody", key),
-            reg::kFileNotFound);
+  EXPECT_EQ(this->r.OpenKey(kHkeyLocalMachine, "SOFTWARE\\\\Nobody", key), reg::kFileNotFound);
   EXPECT_EQ(key, 77u);
   const RegKey made = this->Create(kHkeyLocalMachine, "SOFTWARE\\\\Somebody");
   RegValueInfo info;
   std::uint32_t type = 0;
   Bytes data;
   EXPECT_EQ(this->r.QueryValueInfo(made, "Missing", info), reg::kFileNotFound);
-  EXPECT_EQ(this->r.ReadValue(made, "Missing", 100, type, data),
-            reg::kFileNotFound);
+  EXPECT_EQ(this->r.ReadValue(made, "Missing", 100, type, data), reg::kFileNotFound);
   EXPECT_EQ(this->r.CloseKey(made), reg::kSuccess);
 }
 
@@ -69,30 +67,22 @@ TYPED_TEST(RegistryContract, EveryValueTypeReadsBackAsWritten) {
       {"Multi", reg::kMultiSz, {'a', 0, 'b', 0, 0}},
       {"", reg::kSz, {'d', 0}},
   };
-  RegKey key =
-      this->Create(kHkeyCurrentUser,
-                   "SOFTWARE\\\\Tavex\\\\PlumetaZEVDevice2018\\\\Properties");
+  RegKey key = this->Create(kHkeyCurrentUser, "SOFTWARE\\\\Tavex\\\\PlumetaZEVDevice2018\\\\Properties");
   for (const auto &c : cases)
-    EXPECT_EQ(this->r.WriteValue(key, c.name, c.type, c.data), reg::kSuccess)
-        << c.name;
+    EXPECT_EQ(this->r.WriteValue(key, c.name, c.type, c.data), reg::kSuccess) << c.name;
   EXPECT_EQ(this->r.CloseKey(key), reg::kSuccess);
 
   // Another spelling of the same path: other case, single separators.
-  ASSERT_EQ(this->r.OpenKey(kHkeyCurrentUser,
-                            "software\\TAVEX\\plumetazevdevice2018\\properties",
-                            key),
+  ASSERT_EQ(this->r.OpenKey(kHkeyCurrentUser, "software\\TAVEX\\plumetazevdevice2018\\properties", key),
             reg::kSuccess);
   for (const auto &c : cases) {
     RegValueInfo info;
-    ASSERT_EQ(this->r.QueryValueInfo(key, c.name, info), reg::kSuccess)
-        << c.name;
+    ASSERT_EQ(this->r.QueryValueInfo(key, c.name, info), reg::kSuccess) << c.name;
     EXPECT_EQ(info.type, c.type) << c.name;
     EXPECT_EQ(info.size, c.data.size()) << c.name;
     std::uint32_t type = 0;
     Bytes data;
-    ASSERT_EQ(this->r.ReadValue(key, c.name, info.size, type, data),
-              reg::kSuccess)
-        << c.name;
+    ASSERT_EQ(this->r.ReadValue(key, c.name, info.size, type, data), reg::kSuccess) << c.name;
     EXPECT_EQ(type, c.type) << c.name;
     EXPECT_EQ(data, c.data) << c.name;
   }
@@ -101,10 +91,8 @@ TYPED_TEST(RegistryContract, EveryValueTypeReadsBackAsWritten) {
 
 TYPED_TEST(RegistryContract, ValueNamesCompareWithoutCaseAndWritesReplace) {
   const RegKey key = this->Create(kHkeyLocalMachine, "A");
-  EXPECT_EQ(this->r.WriteValue(key, "Border", reg::kSz, {'1', 0}),
-            reg::kSuccess);
-  EXPECT_EQ(this->r.WriteValue(key, "BORDER", reg::kDword, {7, 0, 0, 0}),
-            reg::kSuccess);
+  EXPECT_EQ(this->r.WriteValue(key, "Border", reg::kSz, {'1', 0}), reg::kSuccess);
+  EXPECT_EQ(this->r.WriteValue(key, "BORDER", reg::kDword, {7, 0, 0, 0}), reg::kSuccess);
   std::uint32_t type = 0;
   Bytes data;
   ASSERT_EQ(this->r.ReadValue(key, "border", 4, type, data), reg::kSuccess);
@@ -114,8 +102,7 @@ TYPED_TEST(RegistryContract, ValueNamesCompareWithoutCaseAndWritesReplace) {
 
 TYPED_TEST(RegistryContract, ASmallBufferGetsMoreDataAndKeepsItsBytes) {
   const RegKey key = this->Create(kHkeyLocalMachine, "A");
-  ASSERT_EQ(this->r.WriteValue(key, "Long", reg::kSz, {'a', 'b', 'c', 0}),
-            reg::kSuccess);
+  ASSERT_EQ(this->r.WriteValue(key, "Long", reg::kSz, {'a', 'b', 'c', 0}), reg::kSuccess);
   std::uint32_t type = 0;
   Bytes data{9};
   EXPECT_EQ(this->r.ReadValue(key, "Long", 3, type, data), reg::kMoreData);
@@ -128,21 +115,15 @@ TYPED_TEST(RegistryContract, KeysOpenBelowOpenKeysAndHivesAreSeparate) {
   const RegKey inner = this->Create(outer, "Inner");
   ASSERT_EQ(this->r.WriteValue(inner, "v", reg::kSz, {'x', 0}), reg::kSuccess);
   RegKey again = 0;
-  ASSERT_EQ(
-      this->r.OpenKey(kHkeyLocalMachine, "SOFTWARE\\\\Tavex\\\\Inner", again),
-      reg::kSuccess);
+  ASSERT_EQ(this->r.OpenKey(kHkeyLocalMachine, "SOFTWARE\\\\Tavex\\\\Inner", again), reg::kSuccess);
   RegValueInfo info;
   EXPECT_EQ(this->r.QueryValueInfo(again, "v", info), reg::kSuccess);
   RegKey other = 0;
-  EXPECT_EQ(
-      this->r.OpenKey(kHkeyCurrentUser, "SOFTWARE\\\\Tavex\\\\Inner", other),
-      reg::kFileNotFound);
+  EXPECT_EQ(this->r.OpenKey(kHkeyCurrentUser, "SOFTWARE\\\\Tavex\\\\Inner", other), reg::kFileNotFound);
   // Creating an existing key keeps its values.
-  const RegKey recreated =
-      this->Create(kHkeyLocalMachine, "SOFTWARE\\\\Tavex\\\\Inner");
+  const RegKey recreated = this->Create(kHkeyLocalMachine, "SOFTWARE\\\\Tavex\\\\Inner");
   EXPECT_EQ(this->r.QueryValueInfo(recreated, "v", info), reg::kSuccess);
-  for (RegKey k : {outer, inner, again, recreated})
-    EXPECT_EQ(this->r.CloseKey(k), reg::kSuccess);
+  for (RegKey k : {outer, inner, again, recreated}) EXPECT_EQ(this->r.CloseKey(k), reg::kSuccess);
 }
 
 TYPED_TEST(RegistryContract, UnknownHandlesAreRefused) {
@@ -164,5 +145,5 @@ TYPED_TEST(RegistryContract, UnknownHandlesAreRefused) {
   EXPECT_EQ(this->r.CloseKey(kHkeyLocalMachine), reg::kSuccess);
 }
 
-} // namespace
-} // namespace plumeta
+}  // namespace
+}  // namespace plumeta

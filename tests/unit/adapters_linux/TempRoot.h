@@ -11,11 +11,9 @@ namespace plumeta::testing_support {
 
 // A fresh machine root for one test case, removed afterwards.
 class TempRoot {
-public:
+ public:
   TempRoot() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "plumeta-test-XXXXXX")
-            .string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "plumeta-test-XXXXXX").string();
     path_ = ::mkdtemp(pattern.data());
   }
   ~TempRoot() {
@@ -28,8 +26,7 @@ public:
   const std::filesystem::path &Path() const { return path_; }
 
   // Writes a file below the root, creating its folders.
-  void Write(const std::filesystem::path &relative,
-             const std::string &bytes) const {
+  void Write(const std::filesystem::path &relative, const std::string &bytes) const {
     const auto full = path_ / relative;
     std::filesystem::create_directories(full.parent_path());
     std::ofstream(full, std::ios::binary) << bytes;
@@ -40,16 +37,15 @@ public:
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-private:
+ private:
   std::filesystem::path path_;
 };
 
 // Sets an environment variable for the lifetime of the object.
 class ScopedEnv {
-public:
+ public:
   ScopedEnv(const char *name, const char *value) : name_(name) {
-    if (const char *old = ::getenv(name))
-      old_ = old, had_ = true;
+    if (const char *old = ::getenv(name)) old_ = old, had_ = true;
     if (value)
       ::setenv(name, value, 1);
     else
@@ -64,9 +60,9 @@ public:
   ScopedEnv(const ScopedEnv &) = delete;
   ScopedEnv &operator=(const ScopedEnv &) = delete;
 
-private:
+ private:
   std::string name_, old_;
   bool had_ = false;
 };
 
-} // namespace plumeta::testing_support
+}  // namespace plumeta::testing_support

@@ -20,17 +20,13 @@
 using namespace plumeta;
 
 int main(int argc, char **argv) {
-  if (argc < 2)
-    return 100;
+  if (argc < 2) return 100;
   const std::string mode = argv[1];
-  if (mode == "exit" && argc > 2)
-    return std::atoi(argv[2]);
-  if (mode == "signal")
-    ::kill(::getpid(), SIGKILL);
+  if (mode == "exit" && argc > 2) return std::atoi(argv[2]);
+  if (mode == "signal") ::kill(::getpid(), SIGKILL);
   if (mode == "args") {
     std::ofstream out(std::getenv("PLUMETA_TEST_OUT"), std::ios::binary);
-    for (int i = 0; i < argc; ++i)
-      out << argv[i] << '\n';
+    for (int i = 0; i < argc; ++i) out << argv[i] << '\n';
     return 0;
   }
   if (mode == "stdin") {
@@ -39,14 +35,12 @@ int main(int argc, char **argv) {
   }
   if (mode == "regwrite" && argc > 4) {
     adapters::IconvCodePage codepage;
-    adapters::RegFileRegistry registry(
-        adapters::MachineRoot(argv[2]).RegistryFolder(), codepage);
+    adapters::RegFileRegistry registry(adapters::MachineRoot(argv[2]).RegistryFolder(), codepage);
     const int count = std::atoi(argv[4]);
     int failures = 0;
     for (int i = 0; i < count; ++i) {
       RegKey key = 0;
-      if (registry.CreateKey(kHkeyLocalMachine, "SOFTWARE\\\\Tavex\\\\Load",
-                             "0", key) != reg::kSuccess) {
+      if (registry.CreateKey(kHkeyLocalMachine, "SOFTWARE\\\\Tavex\\\\Load", "0", key) != reg::kSuccess) {
         ++failures;
         continue;
       }
@@ -54,8 +48,7 @@ int main(int argc, char **argv) {
       const std::string text = "value " + name;
       std::vector<std::uint8_t> data(text.begin(), text.end());
       data.push_back(0);
-      if (registry.WriteValue(key, name, reg::kSz, data) != reg::kSuccess)
-        ++failures;
+      if (registry.WriteValue(key, name, reg::kSz, data) != reg::kSuccess) ++failures;
       registry.CloseKey(key);
     }
     return failures == 0 ? 0 : 1;

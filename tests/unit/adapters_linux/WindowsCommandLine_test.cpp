@@ -13,8 +13,7 @@ TEST(WindowsCommandLine, SplitsAsTheCRunTimeDoes) {
       {u"\"C:\\Program Files\\Zolnar.exe\" -v 0403 -p 6001",
        {u"C:\\Program Files\\Zolnar.exe", u"-v", u"0403", u"-p", u"6001"}},
       {u"prog.exe a \"b c\" d", {u"prog.exe", u"a", u"b c", u"d"}},
-      {u"\"C:\\dir\\\" x",
-       {u"C:\\dir\\", u"x"}}, // the program name takes backslashes literally
+      {u"\"C:\\dir\\\" x", {u"C:\\dir\\", u"x"}},  // the program name takes backslashes literally
       {u"p a\\\\b", {u"p", u"a\\\\b"}},
       {u"p a\\\"b", {u"p", u"a\"b"}},
       {u"p a\\\\\\\"b", {u"p", u"a\\\"b"}},
@@ -26,9 +25,8 @@ TEST(WindowsCommandLine, SplitsAsTheCRunTimeDoes) {
       {u"p \"unclosed arg", {u"p", u"unclosed arg"}},
       {u"", {}},
   };
-  for (const auto &c : cases)
-    EXPECT_EQ(SplitWindowsCommandLine(c.line), c.args) << ToUtf8(c.line);
+  for (const auto &c : cases) EXPECT_EQ(SplitWindowsCommandLine(c.line), c.args) << ToUtf8(c.line);
 }
 
-} // namespace
-} // namespace plumeta::adapters
+}  // namespace
+}  // namespace plumeta::adapters

@@ -3,19 +3,14 @@
 namespace plumeta::adapters {
 namespace {
 
-bool IsLetter(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
+bool IsLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
-char16_t Fold(char16_t c) {
-  return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
-}
+char16_t Fold(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 
-} // namespace
+}  // namespace
 
 bool DrivePath::LooksLikeWindowsPath(StringView path) {
-  return (path.size() >= 2 && IsLetter(path[0]) && path[1] == u':') ||
-         (!path.empty() && path[0] == u'\\');
+  return (path.size() >= 2 && IsLetter(path[0]) && path[1] == u':') || (!path.empty() && path[0] == u'\\');
 }
 
 std::optional<DrivePath> DrivePath::Parse(StringView path) {
@@ -27,16 +22,14 @@ std::optional<DrivePath> DrivePath::Parse(StringView path) {
   String part;
   auto flush = [&] {
     if (part == u"..") {
-      if (!out.parts.empty())
-        out.parts.pop_back();
+      if (!out.parts.empty()) out.parts.pop_back();
     } else if (!part.empty() && part != u".") {
       out.parts.push_back(part);
     }
     part.clear();
   };
   for (char16_t c : path) {
-    if (c == 0)
-      return std::nullopt;
+    if (c == 0) return std::nullopt;
     if (c == u'\\' || c == u'/')
       flush();
     else
@@ -52,8 +45,7 @@ bool MatchesWildcard(StringView name, StringView pattern) {
   std::size_t n = 0, p = 0;
   std::size_t star = StringView::npos, star_n = 0;
   while (n < name.size()) {
-    if (p < pattern.size() &&
-        (pattern[p] == u'?' || Fold(pattern[p]) == Fold(name[n])) &&
+    if (p < pattern.size() && (pattern[p] == u'?' || Fold(pattern[p]) == Fold(name[n])) &&
         pattern[p] != u'*') {
       ++n;
       ++p;
@@ -67,9 +59,8 @@ bool MatchesWildcard(StringView name, StringView pattern) {
       return false;
     }
   }
-  while (p < pattern.size() && pattern[p] == u'*')
-    ++p;
+  while (p < pattern.size() && pattern[p] == u'*') ++p;
   return p == pattern.size();
 }
 
-} // namespace plumeta::adapters
+}  // namespace plumeta::adapters

@@ -9,8 +9,8 @@ namespace plumeta::adapters {
 
 // A Windows path reduced to its drive and the names below the drive's root.
 struct DrivePath {
-  char drive = 'c';          // lower-case letter
-  std::vector<String> parts; // no ".", "..", or empty names
+  char drive = 'c';           // lower-case letter
+  std::vector<String> parts;  // no ".", "..", or empty names
 
   // Parses "C:\X\Y", "c:/X/Y", "\X\Y" (drive C), "X\Y" (from the root of drive
   // C) and mixes of "\" and "/". "." is dropped and ".." removes the name
@@ -26,4 +26,4 @@ struct DrivePath {
 // character), comparing ASCII letters without case.
 bool MatchesWildcard(StringView name, StringView pattern);
 
-} // namespace plumeta::adapters
+}  // namespace plumeta::adapters

@@ -13,10 +13,10 @@ namespace plumeta::adapters {
 // matching section and the first matching key in it win; lines before any
 // section, lines without "=" and lines starting with ";" are skipped.
 class IniParser {
-public:
+ public:
   // Returns the value of `key` in `section`, or nothing when either is missing.
-  static std::optional<std::string>
-  Lookup(std::string_view text, std::string_view section, std::string_view key);
+  static std::optional<std::string> Lookup(std::string_view text, std::string_view section,
+                                           std::string_view key);
 };
 
-} // namespace plumeta::adapters
+}  // namespace plumeta::adapters

@@ -17,14 +17,14 @@ struct RegFileParseResult;
 // case; the data of every value is kept as the registry holds it (text values
 // as UTF-16LE with their terminating NUL).
 class RegFile {
-public:
+ public:
   struct Value {
-    String name; // empty for the default value "@"
+    String name;  // empty for the default value "@"
     std::uint32_t type = 0;
     std::vector<std::uint8_t> data;
   };
   struct Key {
-    std::vector<String> path; // below the hive's root, e.g. {SOFTWARE, Tavex}
+    std::vector<String> path;  // below the hive's root, e.g. {SOFTWARE, Tavex}
     std::vector<Value> values;
   };
 
@@ -35,8 +35,7 @@ public:
   // Parses the bytes of a .reg file: UTF-16LE with a byte-order mark, UTF-8
   // (with or without a mark), or else Windows-1252. Empty bytes are an empty
   // hive. Key lines must name `root_name`; "[-key]" and "name"=- remove.
-  static RegFileParseResult Parse(std::string_view bytes,
-                                  const String &root_name);
+  static RegFileParseResult Parse(std::string_view bytes, const String &root_name);
 
   // Returns the file text (header, key lines, value lines, CR LF line ends) as
   // UTF-16LE with a byte-order mark.
@@ -55,8 +54,7 @@ public:
   static const Value *FindValue(const Key &key, StringView name);
 
   // Stores a value in an existing key, replacing one of the same name.
-  static void SetValue(Key &key, StringView name, std::uint32_t type,
-                       std::vector<std::uint8_t> data);
+  static void SetValue(Key &key, StringView name, std::uint32_t type, std::vector<std::uint8_t> data);
 
   // Removes a key and everything below it.
   void RemoveKey(const std::vector<String> &path);
@@ -64,7 +62,7 @@ public:
   const String &RootName() const { return root_name_; }
   const std::vector<Key> &Keys() const { return keys_; }
 
-private:
+ private:
   String root_name_;
   std::vector<Key> keys_;
 };
@@ -82,4 +80,4 @@ std::vector<String> SplitKeyPath(StringView path);
 // Returns whether two registry names are equal without regard to case.
 bool SameRegistryName(StringView a, StringView b);
 
-} // namespace plumeta::adapters
+}  // namespace plumeta::adapters

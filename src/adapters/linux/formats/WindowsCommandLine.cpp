@@ -3,14 +3,13 @@
 namespace plumeta::adapters {
 namespace {
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
-} // namespace
+}  // namespace
 
 std::vector<String> SplitWindowsCommandLine(StringView line) {
   std::vector<String> args;
   std::size_t p = 0;
   const std::size_t n = line.size();
-  if (n == 0)
-    return args;
+  if (n == 0) return args;
 
   String program;
   bool in_quotes = false;
@@ -24,10 +23,8 @@ std::vector<String> SplitWindowsCommandLine(StringView line) {
   args.push_back(std::move(program));
 
   while (true) {
-    while (p < n && IsBlank(line[p]))
-      ++p;
-    if (p >= n)
-      break;
+    while (p < n && IsBlank(line[p])) ++p;
+    if (p >= n) break;
     String arg;
     in_quotes = false;
     while (p < n) {
@@ -50,8 +47,7 @@ std::vector<String> SplitWindowsCommandLine(StringView line) {
         continue;
       }
       arg.append(backslashes, u'\\');
-      if (p >= n || (!in_quotes && IsBlank(line[p])))
-        break;
+      if (p >= n || (!in_quotes && IsBlank(line[p]))) break;
       arg.push_back(line[p++]);
     }
     args.push_back(std::move(arg));
@@ -59,4 +55,4 @@ std::vector<String> SplitWindowsCommandLine(StringView line) {
   return args;
 }
 
-} // namespace plumeta::adapters
+}  // namespace plumeta::adapters

@@ -14,4 +14,4 @@ namespace plumeta::adapters {
 // other backslashes are literal, and "" inside quotes is a literal quote.
 std::vector<String> SplitWindowsCommandLine(StringView command_line);
 
-} // namespace plumeta::adapters
+}  // namespace plumeta::adapters
