@@ -8,8 +8,8 @@
 
 using plumeta::adapters::IniParser;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  std::string_view text(reinterpret_cast<const char *>(data), size);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
   const auto newline = text.find('\n');
   const std::string_view names = text.substr(0, newline);
   const auto bar = names.find('|');

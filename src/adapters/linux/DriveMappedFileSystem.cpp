@@ -16,18 +16,18 @@
 namespace plumeta::adapters {
 namespace {
 
-bool IsDirectory(const std::filesystem::path &p) {
+bool IsDirectory(const std::filesystem::path& p) {
   struct stat st {};
   return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool IsRegularFile(const std::filesystem::path &p) {
+bool IsRegularFile(const std::filesystem::path& p) {
   struct stat st {};
   return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // Raises the run-time's file error for an errno of an operation on `path`.
-[[noreturn]] void RaiseFileError(int error, const std::filesystem::path &path) {
+[[noreturn]] void RaiseFileError(int error, const std::filesystem::path& path) {
   switch (error) {
     case ENOENT:
       Raise(IsDirectory(path.parent_path()) ? err::kFileNotFound : err::kPathNotFound);
@@ -44,7 +44,7 @@ bool IsRegularFile(const std::filesystem::path &p) {
   }
 }
 
-void WriteAll(int fd, const char *data, std::size_t size, const std::filesystem::path &path) {
+void WriteAll(int fd, const char* data, std::size_t size, const std::filesystem::path& path) {
   std::size_t done = 0;
   while (done < size) {
     const ssize_t n = ::write(fd, data + done, size - done);
@@ -67,14 +67,14 @@ std::optional<std::filesystem::path> DriveMappedFileSystem::HostPath(StringView 
   if (!parsed) return std::nullopt;
   std::filesystem::path host = root_.DriveFolder(parsed->drive);
   bool scanning = true;
-  for (const String &part : parsed->parts) {
+  for (const String& part : parsed->parts) {
     const std::string name = ToUtf8(part);
     std::filesystem::path next = host / name;
     struct stat st {};
     if (scanning && ::lstat(next.c_str(), &st) != 0) {
       std::string found;
-      if (DIR *dir = ::opendir(host.c_str())) {
-        while (const dirent *entry = ::readdir(dir)) {
+      if (DIR* dir = ::opendir(host.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
           if (SameRegistryName(FromUtf8(entry->d_name), part)) {
             found = entry->d_name;
             break;
@@ -136,15 +136,15 @@ std::vector<String> DriveMappedFileSystem::ListFiles(StringView folder, StringVi
   std::vector<String> names;
   const auto host = HostPath(folder);
   if (!host) return names;
-  DIR *dir = ::opendir(host->c_str());
+  DIR* dir = ::opendir(host->c_str());
   if (!dir) return names;
-  while (const dirent *entry = ::readdir(dir)) {
+  while (const dirent* entry = ::readdir(dir)) {
     const String name = FromUtf8(entry->d_name);
     if (MatchesWildcard(name, pattern) && IsRegularFile(*host / entry->d_name)) names.push_back(name);
   }
   ::closedir(dir);
   std::sort(names.begin(), names.end(),
-            [](const String &a, const String &b) { return ToUpperAscii(a) < ToUpperAscii(b); });
+            [](const String& a, const String& b) { return ToUpperAscii(a) < ToUpperAscii(b); });
   return names;
 }
 
@@ -174,11 +174,11 @@ std::vector<std::uint8_t> DriveMappedFileSystem::ReadBytes(StringView path) {
   return bytes;
 }
 
-void DriveMappedFileSystem::WriteBytes(StringView path, const std::vector<std::uint8_t> &bytes,
+void DriveMappedFileSystem::WriteBytes(StringView path, const std::vector<std::uint8_t>& bytes,
                                        WriteMode mode) {
   EnsureDrive(path);
   const std::filesystem::path host = Required(path);
-  const char *data = reinterpret_cast<const char *>(bytes.data());
+  const char* data = reinterpret_cast<const char*>(bytes.data());
   if (mode == WriteMode::kOverwriteStart) {
     const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) RaiseFileError(errno, host);

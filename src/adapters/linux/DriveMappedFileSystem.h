@@ -26,7 +26,7 @@ class DriveMappedFileSystem : public FileSystem {
   std::vector<String> ListFiles(StringView folder, StringView pattern) override;
   void RemoveFile(StringView path) override;
   std::vector<std::uint8_t> ReadBytes(StringView path) override;
-  void WriteBytes(StringView path, const std::vector<std::uint8_t> &bytes, WriteMode mode) override;
+  void WriteBytes(StringView path, const std::vector<std::uint8_t>& bytes, WriteMode mode) override;
   void AppendLine(StringView path, std::string_view line) override;
 
  private:

@@ -10,7 +10,7 @@
 namespace plumeta::adapters {
 namespace {
 
-std::string IconvName(const std::string &name) {
+std::string IconvName(const std::string& name) {
   bool digits = !name.empty();
   for (char c : name) digits = digits && c >= '0' && c <= '9';
   if (name == "65001") return "UTF-8";
@@ -21,7 +21,7 @@ const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
 }  // namespace
 
-IconvCodePage::IconvCodePage(const std::string &name) {
+IconvCodePage::IconvCodePage(const std::string& name) {
   const std::string iconv_name = IconvName(name);
   to_ansi_ = iconv_open(iconv_name.c_str(), "UTF-16LE");
   to_unicode_ = iconv_open("UTF-16LE", iconv_name.c_str());
@@ -38,11 +38,11 @@ IconvCodePage::~IconvCodePage() {
 }
 
 std::unique_ptr<IconvCodePage> IconvCodePage::FromEnvironment() {
-  const char *name = std::getenv("PLUMETA_CODEPAGE");
+  const char* name = std::getenv("PLUMETA_CODEPAGE");
   if (name && *name) {
     try {
       return std::make_unique<IconvCodePage>(name);
-    } catch (const std::runtime_error &) {
+    } catch (const std::runtime_error&) {
       std::fprintf(stderr,
                    "plumeta: PLUMETA_CODEPAGE=%s is not a known code page; "
                    "using Windows-1252\n",
@@ -62,11 +62,11 @@ std::string IconvCodePage::FromUnicode(StringView text) {
     in_bytes.push_back(static_cast<char>(c & 0xFF));
     in_bytes.push_back(static_cast<char>(c >> 8));
   }
-  char *in = in_bytes.data();
+  char* in = in_bytes.data();
   std::size_t in_left = in_bytes.size();
   char buffer[1024];
   while (in_left > 0) {
-    char *o = buffer;
+    char* o = buffer;
     std::size_t out_left = sizeof buffer;
     const std::size_t r = iconv(to_ansi_, &in, &in_left, &o, &out_left);
     out.append(buffer, static_cast<std::size_t>(o - buffer));
@@ -86,18 +86,18 @@ String IconvCodePage::ToUnicode(std::string_view bytes) {
   std::lock_guard<std::mutex> lock(mutex_);
   iconv(to_unicode_, nullptr, nullptr, nullptr, nullptr);
   std::string in_bytes(bytes);
-  char *in = in_bytes.data();
+  char* in = in_bytes.data();
   std::size_t in_left = in_bytes.size();
   String out;
   char buffer[1024];
-  auto take = [&](const char *start, const char *end) {
-    for (const char *p = start; p + 1 < end; p += 2) {
+  auto take = [&](const char* start, const char* end) {
+    for (const char* p = start; p + 1 < end; p += 2) {
       out.push_back(
           static_cast<char16_t>(static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8)));
     }
   };
   while (in_left > 0) {
-    char *o = buffer;
+    char* o = buffer;
     std::size_t out_left = sizeof buffer;
     const std::size_t r = iconv(to_unicode_, &in, &in_left, &o, &out_left);
     take(buffer, o);

@@ -17,10 +17,10 @@ class IconvCodePage : public AnsiCodePage {
  public:
   // Uses the code page given by name ("CP1252", "WINDOWS-1250") or number
   // ("1252"). Throws std::runtime_error when iconv does not know it.
-  explicit IconvCodePage(const std::string &name = "1252");
+  explicit IconvCodePage(const std::string& name = "1252");
   ~IconvCodePage() override;
-  IconvCodePage(const IconvCodePage &) = delete;
-  IconvCodePage &operator=(const IconvCodePage &) = delete;
+  IconvCodePage(const IconvCodePage&) = delete;
+  IconvCodePage& operator=(const IconvCodePage&) = delete;
 
   // Returns the code page named by $PLUMETA_CODEPAGE, or Windows-1252 when it
   // is unset or unknown (the latter is reported on stderr).

@@ -11,15 +11,15 @@ namespace plumeta::adapters {
 // counts as missing.
 class LinuxIniFile : public IniFile {
  public:
-  LinuxIniFile(FileSystem &files, AnsiCodePage &codepage) : files_(files), codepage_(codepage) {}
+  LinuxIniFile(FileSystem& files, AnsiCodePage& codepage) : files_(files), codepage_(codepage) {}
 
   std::uint32_t GetPrivateProfileString(std::string_view section, std::string_view key,
                                         std::string_view default_value, std::uint32_t buffer_size,
-                                        std::string &value, std::string_view path) override;
+                                        std::string& value, std::string_view path) override;
 
  private:
-  FileSystem &files_;
-  AnsiCodePage &codepage_;
+  FileSystem& files_;
+  AnsiCodePage& codepage_;
 };
 
 }  // namespace plumeta::adapters

@@ -19,7 +19,7 @@ namespace plumeta::adapters {
 // code page and message boxes follow the environment.
 struct LinuxServices {
   // `app_title` is the title of plain boxes and questions.
-  explicit LinuxServices(const String &app_title, MachineRoot machine_root = MachineRoot::FromEnvironment())
+  explicit LinuxServices(const String& app_title, MachineRoot machine_root = MachineRoot::FromEnvironment())
       : root(std::move(machine_root)),
         codepage(IconvCodePage::FromEnvironment()),
         files(root),

@@ -10,12 +10,12 @@
 namespace plumeta::adapters {
 
 MachineRoot MachineRoot::FromEnvironment() {
-  const char *root = std::getenv("PLUMETA_ROOT");
+  const char* root = std::getenv("PLUMETA_ROOT");
   if (root && *root) return MachineRoot(root);
   std::string home;
-  if (const char *h = std::getenv("HOME"); h && *h) {
+  if (const char* h = std::getenv("HOME"); h && *h) {
     home = h;
-  } else if (const passwd *pw = getpwuid(geteuid()); pw && pw->pw_dir) {
+  } else if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_dir) {
     home = pw->pw_dir;
   } else {
     home = "/tmp";

@@ -14,7 +14,7 @@ class MachineRoot {
   // is unset or empty.
   static MachineRoot FromEnvironment();
 
-  const std::filesystem::path &Path() const { return root_; }
+  const std::filesystem::path& Path() const { return root_; }
   // <root>/registry
   std::filesystem::path RegistryFolder() const { return root_ / "registry"; }
   // <root>/drive_<letter>, the letter in lower case.

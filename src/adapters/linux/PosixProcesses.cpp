@@ -12,7 +12,7 @@
 #include "adapters/linux/formats/DrivePath.h"
 #include "adapters/linux/formats/WindowsCommandLine.h"
 
-extern char **environ;
+extern char** environ;
 
 namespace plumeta::adapters {
 namespace {
@@ -69,13 +69,13 @@ std::unique_ptr<ChildProcess> PosixProcesses::Start(StringView program_path, Str
   if (program.empty()) return nullptr;
 
   std::vector<std::string> args;
-  for (const String &arg : SplitWindowsCommandLine(command_line)) args.push_back(ToUtf8(arg));
+  for (const String& arg : SplitWindowsCommandLine(command_line)) args.push_back(ToUtf8(arg));
   if (args.empty()) args.push_back(program);
-  for (const std::string &arg : args) {
+  for (const std::string& arg : args) {
     if (arg.find('\0') != std::string::npos) return nullptr;
   }
-  std::vector<char *> argv;
-  for (std::string &arg : args) argv.push_back(arg.data());
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;

@@ -13,12 +13,12 @@ namespace plumeta::adapters {
 // standard output and error.
 class PosixProcesses : public Processes {
  public:
-  explicit PosixProcesses(const DriveMappedFileSystem &files) : files_(files) {}
+  explicit PosixProcesses(const DriveMappedFileSystem& files) : files_(files) {}
 
   std::unique_ptr<ChildProcess> Start(StringView program_path, StringView command_line) override;
 
  private:
-  const DriveMappedFileSystem &files_;
+  const DriveMappedFileSystem& files_;
 };
 
 }  // namespace plumeta::adapters

@@ -10,9 +10,9 @@ class QtMessageBoxes : public MessageBoxes {
  public:
   explicit QtMessageBoxes(String app_title) : app_title_(std::move(app_title)) {}
 
-  void ShowPlain(const String &text) override;
-  void ShowWarning(const String &title, const String &text) override;
-  bool AskYesNo(const String &text) override;
+  void ShowPlain(const String& text) override;
+  void ShowWarning(const String& title, const String& text) override;
+  bool AskYesNo(const String& text) override;
 
  private:
   String app_title_;

@@ -21,8 +21,8 @@ class Fd {
   ~Fd() {
     if (fd_ >= 0) ::close(fd_);
   }
-  Fd(const Fd &) = delete;
-  Fd &operator=(const Fd &) = delete;
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
   int get() const { return fd_; }
   int release() {
     const int fd = fd_;
@@ -52,7 +52,7 @@ RegStatus StatusOf(int error) {
   return error == EACCES || error == EPERM || error == EROFS ? reg::kAccessDenied : reg::kCantWrite;
 }
 
-bool WriteAll(int fd, const std::vector<std::uint8_t> &bytes) {
+bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -65,20 +65,25 @@ bool WriteAll(int fd, const std::vector<std::uint8_t> &bytes) {
 
 }  // namespace
 
-RegFileRegistry::RegFileRegistry(std::filesystem::path folder, AnsiCodePage &codepage)
+RegFileRegistry::Stamp RegFileRegistry::StampOf(const struct stat& st) {
+  auto ns = [](const timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; };
+  return Stamp{true, st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+}
+
+RegFileRegistry::RegFileRegistry(std::filesystem::path folder, AnsiCodePage& codepage)
     : folder_(std::move(folder)),
       codepage_(codepage),
       machine_{u"HKEY_LOCAL_MACHINE", folder_ / "HKLM.reg", RegFile(u"HKEY_LOCAL_MACHINE"), {}, {}},
       user_{u"HKEY_CURRENT_USER", folder_ / "HKCU.reg", RegFile(u"HKEY_CURRENT_USER"), {}, {}} {}
 
-RegFileRegistry::Hive *RegFileRegistry::HiveOf(RegKey root) {
+RegFileRegistry::Hive* RegFileRegistry::HiveOf(RegKey root) {
   if (root == kHkeyLocalMachine) return &machine_;
   if (root == kHkeyCurrentUser) return &user_;
   return nullptr;
 }
 
-RegStatus RegFileRegistry::Resolve(RegKey parent, std::string_view path, RegKey &root,
-                                   std::vector<String> &full) {
+RegStatus RegFileRegistry::Resolve(RegKey parent, std::string_view path, RegKey& root,
+                                   std::vector<String>& full) {
   if (IsRoot(parent)) {
     root = parent;
     full.clear();
@@ -88,28 +93,25 @@ RegStatus RegFileRegistry::Resolve(RegKey parent, std::string_view path, RegKey 
     root = h->second.root;
     full = h->second.path;
   }
-  for (String &part : SplitKeyPath(codepage_.ToUnicode(path))) {
+  for (String& part : SplitKeyPath(codepage_.ToUnicode(path))) {
     if (!IsStorableName(part)) return kInvalidParameter;
     full.push_back(std::move(part));
   }
   return reg::kSuccess;
 }
 
-RegFileRegistry::Load RegFileRegistry::ReadFile(Hive &hive, RegFile &into, Stamp &stamp) {
+RegFileRegistry::Load RegFileRegistry::ReadFile(Hive& hive, RegFile& into, Stamp& stamp, bool may_reuse) {
   Fd fd(::open(hive.file.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) {
+    const bool missing = errno == ENOENT;
     stamp = Stamp{};
     into = RegFile(hive.root_name);
-    return errno == ENOENT ? Load::kOk : Load::kUnreadable;
+    return missing ? Load::kOk : Load::kUnreadable;
   }
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return Load::kUnreadable;
-  stamp = Stamp{true, st.st_dev, st.st_ino, st.st_size,
-                static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
-  if (hive.stamp && *hive.stamp == stamp) {
-    into = hive.view;
-    return Load::kOk;
-  }
+  stamp = StampOf(st);
+  if (may_reuse && hive.stamp && *hive.stamp == stamp) return Load::kUnchanged;
   std::string bytes;
   char buffer[65536];
   while (true) {
@@ -136,19 +138,21 @@ RegFileRegistry::Load RegFileRegistry::ReadFile(Hive &hive, RegFile &into, Stamp
   return Load::kOk;
 }
 
-const RegFile &RegFileRegistry::Current(Hive &hive) {
+const RegFile& RegFileRegistry::Current(Hive& hive) {
   RegFile file(hive.root_name);
   Stamp stamp;
-  const Load load = ReadFile(hive, file, stamp);
+  const Load load = ReadFile(hive, file, stamp, true);
+  if (load == Load::kUnchanged) return hive.view;
   hive.view = std::move(file);
-  if (load == Load::kOk)
+  if (load == Load::kOk) {
     hive.stamp = stamp;
-  else
+  } else {
     hive.stamp.reset();
+  }
   return hive.view;
 }
 
-RegStatus RegFileRegistry::Change(Hive &hive, const std::function<bool(RegFile &)> &apply) {
+RegStatus RegFileRegistry::Change(Hive& hive, const std::function<bool(RegFile&)>& apply) {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   if (ec) return StatusOf(ec.value());
@@ -160,7 +164,9 @@ RegStatus RegFileRegistry::Change(Hive &hive, const std::function<bool(RegFile &
   }
   RegFile file(hive.root_name);
   Stamp stamp;
-  const Load load = ReadFile(hive, file, stamp);
+  // Under the lock the file is always read again: its stamp alone cannot
+  // prove that no other writer replaced it.
+  const Load load = ReadFile(hive, file, stamp, false);
   if (load == Load::kCorrupt) return reg::kRegistryCorrupt;
   if (load == Load::kUnreadable) return reg::kCantRead;
   hive.view = file;
@@ -169,7 +175,7 @@ RegStatus RegFileRegistry::Change(Hive &hive, const std::function<bool(RegFile &
   return Replace(hive, file);
 }
 
-RegStatus RegFileRegistry::Replace(Hive &hive, const RegFile &file) {
+RegStatus RegFileRegistry::Replace(Hive& hive, const RegFile& file) {
   std::string temp = (folder_ / ("." + hive.file.filename().string() + ".XXXXXX")).string();
   Fd fd(::mkstemp(temp.data()));
   if (fd.get() < 0) return StatusOf(errno);
@@ -187,13 +193,12 @@ RegStatus RegFileRegistry::Replace(Hive &hive, const RegFile &file) {
   hive.view = file;
   hive.stamp.reset();
   if (struct stat st{}; ::stat(hive.file.c_str(), &st) == 0) {
-    hive.stamp = Stamp{true, st.st_dev, st.st_ino, st.st_size,
-                       static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+    hive.stamp = StampOf(st);
   }
   return reg::kSuccess;
 }
 
-RegStatus RegFileRegistry::OpenKey(RegKey parent, std::string_view path, RegKey &key) {
+RegStatus RegFileRegistry::OpenKey(RegKey parent, std::string_view path, RegKey& key) {
   RegKey root = 0;
   std::vector<String> full;
   if (const RegStatus s = Resolve(parent, path, root, full); s != reg::kSuccess) return s;
@@ -206,13 +211,13 @@ RegStatus RegFileRegistry::OpenKey(RegKey parent, std::string_view path, RegKey 
 }
 
 RegStatus RegFileRegistry::CreateKey(RegKey parent, std::string_view path, std::string_view /*key_class*/,
-                                     RegKey &key) {
+                                     RegKey& key) {
   RegKey root = 0;
   std::vector<String> full;
   if (const RegStatus s = Resolve(parent, path, root, full); s != reg::kSuccess) return s;
-  Hive &hive = *HiveOf(root);
+  Hive& hive = *HiveOf(root);
   if (full.empty() || !Current(hive).FindKey(full)) {
-    const RegStatus s = Change(hive, [&](RegFile &f) { return !full.empty() && f.CreateKey(full); });
+    const RegStatus s = Change(hive, [&](RegFile& f) { return !full.empty() && f.CreateKey(full); });
     if (s != reg::kSuccess) return s;
   }
   if (next_handle_ >= 0x80000000u) next_handle_ = 0x1000;
@@ -222,20 +227,20 @@ RegStatus RegFileRegistry::CreateKey(RegKey parent, std::string_view path, std::
   return reg::kSuccess;
 }
 
-RegStatus RegFileRegistry::Find(RegKey key, std::string_view name, const RegFile::Value *&value) {
+RegStatus RegFileRegistry::Find(RegKey key, std::string_view name, const RegFile::Value*& value) {
   auto h = handles_.find(key);
   if (h == handles_.end()) return reg::kInvalidHandle;
-  const RegFile &file = Current(*HiveOf(h->second.root));
-  const RegFile::Key *k = file.FindKey(h->second.path);
+  const RegFile& file = Current(*HiveOf(h->second.root));
+  const RegFile::Key* k = file.FindKey(h->second.path);
   value = k ? RegFile::FindValue(*k, codepage_.ToUnicode(name)) : nullptr;
   return value ? reg::kSuccess : reg::kFileNotFound;
 }
 
 std::vector<std::uint8_t> RegFileRegistry::ToStored(std::uint32_t type,
-                                                    const std::vector<std::uint8_t> &data) {
+                                                    const std::vector<std::uint8_t>& data) {
   if (!IsTextType(type)) return data;
   const String text =
-      codepage_.ToUnicode(std::string_view(reinterpret_cast<const char *>(data.data()), data.size()));
+      codepage_.ToUnicode(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
   std::vector<std::uint8_t> out;
   out.reserve(text.size() * 2);
   for (char16_t c : text) {
@@ -245,7 +250,7 @@ std::vector<std::uint8_t> RegFileRegistry::ToStored(std::uint32_t type,
   return out;
 }
 
-std::vector<std::uint8_t> RegFileRegistry::FromStored(const RegFile::Value &value) {
+std::vector<std::uint8_t> RegFileRegistry::FromStored(const RegFile::Value& value) {
   if (!IsTextType(value.type)) return value.data;
   String text;
   for (std::size_t i = 0; i + 1 < value.data.size(); i += 2) {
@@ -255,16 +260,16 @@ std::vector<std::uint8_t> RegFileRegistry::FromStored(const RegFile::Value &valu
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
-RegStatus RegFileRegistry::QueryValueInfo(RegKey key, std::string_view name, RegValueInfo &info) {
-  const RegFile::Value *value = nullptr;
+RegStatus RegFileRegistry::QueryValueInfo(RegKey key, std::string_view name, RegValueInfo& info) {
+  const RegFile::Value* value = nullptr;
   if (const RegStatus s = Find(key, name, value); s != reg::kSuccess) return s;
   info = RegValueInfo{value->type, static_cast<std::uint32_t>(FromStored(*value).size())};
   return reg::kSuccess;
 }
 
 RegStatus RegFileRegistry::ReadValue(RegKey key, std::string_view name, std::uint32_t capacity,
-                                     std::uint32_t &type, std::vector<std::uint8_t> &data) {
-  const RegFile::Value *value = nullptr;
+                                     std::uint32_t& type, std::vector<std::uint8_t>& data) {
+  const RegFile::Value* value = nullptr;
   if (const RegStatus s = Find(key, name, value); s != reg::kSuccess) return s;
   type = value->type;
   std::vector<std::uint8_t> bytes = FromStored(*value);
@@ -274,21 +279,21 @@ RegStatus RegFileRegistry::ReadValue(RegKey key, std::string_view name, std::uin
 }
 
 RegStatus RegFileRegistry::WriteValue(RegKey key, std::string_view name, std::uint32_t type,
-                                      const std::vector<std::uint8_t> &data) {
+                                      const std::vector<std::uint8_t>& data) {
   auto h = handles_.find(key);
   if (h == handles_.end()) return reg::kInvalidHandle;
   const String value_name = codepage_.ToUnicode(name);
   if (!IsStorableName(value_name)) return kInvalidParameter;
   const std::vector<String> path = h->second.path;
   std::vector<std::uint8_t> stored = ToStored(type, data);
-  return Change(*HiveOf(h->second.root), [&](RegFile &f) {
-    RegFile::Key *k = f.FindKey(path);
+  return Change(*HiveOf(h->second.root), [&](RegFile& f) {
+    RegFile::Key* k = f.FindKey(path);
     if (!k) {
       f.CreateKey(path);  // removed by someone else since it was opened: the
                           // value is not lost
       k = f.FindKey(path);
     }
-    const RegFile::Value *old = RegFile::FindValue(*k, value_name);
+    const RegFile::Value* old = RegFile::FindValue(*k, value_name);
     if (old && old->type == type && old->data == stored) return false;
     RegFile::SetValue(*k, value_name, type, std::move(stored));
     return true;

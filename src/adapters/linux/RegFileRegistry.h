@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -27,15 +28,15 @@ namespace plumeta::adapters {
 // One thread at a time.
 class RegFileRegistry : public Registry {
  public:
-  RegFileRegistry(std::filesystem::path folder, AnsiCodePage &codepage);
+  RegFileRegistry(std::filesystem::path folder, AnsiCodePage& codepage);
 
-  RegStatus OpenKey(RegKey parent, std::string_view path, RegKey &key) override;
-  RegStatus CreateKey(RegKey parent, std::string_view path, std::string_view key_class, RegKey &key) override;
-  RegStatus QueryValueInfo(RegKey key, std::string_view name, RegValueInfo &info) override;
-  RegStatus ReadValue(RegKey key, std::string_view name, std::uint32_t capacity, std::uint32_t &type,
-                      std::vector<std::uint8_t> &data) override;
+  RegStatus OpenKey(RegKey parent, std::string_view path, RegKey& key) override;
+  RegStatus CreateKey(RegKey parent, std::string_view path, std::string_view key_class, RegKey& key) override;
+  RegStatus QueryValueInfo(RegKey key, std::string_view name, RegValueInfo& info) override;
+  RegStatus ReadValue(RegKey key, std::string_view name, std::uint32_t capacity, std::uint32_t& type,
+                      std::vector<std::uint8_t>& data) override;
   RegStatus WriteValue(RegKey key, std::string_view name, std::uint32_t type,
-                       const std::vector<std::uint8_t> &data) override;
+                       const std::vector<std::uint8_t>& data) override;
   RegStatus CloseKey(RegKey key) override;
 
  private:
@@ -45,7 +46,8 @@ class RegFileRegistry : public Registry {
     ino_t inode = 0;
     off_t size = 0;
     long long mtime_ns = 0;
-    friend bool operator==(const Stamp &, const Stamp &) = default;
+    long long ctime_ns = 0;
+    friend bool operator==(const Stamp&, const Stamp&) = default;
   };
   struct Hive {
     String root_name;
@@ -58,27 +60,30 @@ class RegFileRegistry : public Registry {
     RegKey root;
     std::vector<String> path;
   };
-  enum class Load { kOk, kCorrupt, kUnreadable };
+  enum class Load { kOk, kUnchanged, kCorrupt, kUnreadable };
 
-  Hive *HiveOf(RegKey root);
+  static Stamp StampOf(const struct stat& st);
+  Hive* HiveOf(RegKey root);
   // Returns the hive and the full key path of a parent key and a path below it.
-  RegStatus Resolve(RegKey parent, std::string_view path, RegKey &root, std::vector<String> &full);
+  RegStatus Resolve(RegKey parent, std::string_view path, RegKey& root, std::vector<String>& full);
   // Brings the hive's view up to date with its file (empty when missing or
   // corrupt).
-  const RegFile &Current(Hive &hive);
-  // Reads and parses the file; `stamp` describes what was read.
-  Load ReadFile(Hive &hive, RegFile &into, Stamp &stamp);
+  const RegFile& Current(Hive& hive);
+  // Reads and parses the file into `into`; `stamp` describes what was read.
+  // With `may_reuse`, kUnchanged (and `into` untouched) when the file looks
+  // like the one the view holds.
+  Load ReadFile(Hive& hive, RegFile& into, Stamp& stamp, bool may_reuse);
   // Applies a change under the hive's lock and replaces the file when it
   // changed something.
-  RegStatus Change(Hive &hive, const std::function<bool(RegFile &)> &apply);
-  RegStatus Replace(Hive &hive, const RegFile &file);
+  RegStatus Change(Hive& hive, const std::function<bool(RegFile&)>& apply);
+  RegStatus Replace(Hive& hive, const RegFile& file);
   // Looks up a value of an open key.
-  RegStatus Find(RegKey key, std::string_view name, const RegFile::Value *&value);
-  std::vector<std::uint8_t> ToStored(std::uint32_t type, const std::vector<std::uint8_t> &data);
-  std::vector<std::uint8_t> FromStored(const RegFile::Value &value);
+  RegStatus Find(RegKey key, std::string_view name, const RegFile::Value*& value);
+  std::vector<std::uint8_t> ToStored(std::uint32_t type, const std::vector<std::uint8_t>& data);
+  std::vector<std::uint8_t> FromStored(const RegFile::Value& value);
 
   std::filesystem::path folder_;
-  AnsiCodePage &codepage_;
+  AnsiCodePage& codepage_;
   Hive machine_;
   Hive user_;
   std::map<RegKey, Handle> handles_;

@@ -10,8 +10,8 @@
 namespace plumeta::adapters {
 namespace {
 
-std::string_view Env(const char *name) {
-  const char *value = std::getenv(name);
+std::string_view Env(const char* name) {
+  const char* value = std::getenv(name);
   return value ? std::string_view(value) : std::string_view();
 }
 
@@ -25,10 +25,10 @@ bool IsUnattended() {
   // others (a frame buffer, a kiosk) draw on the machine's own screen.
   const bool desktop = platform.empty() || platform.starts_with("xcb") || platform.starts_with("wayland");
   if (desktop && Env("DISPLAY").empty() && Env("WAYLAND_DISPLAY").empty()) return true;
-  return qobject_cast<QApplication *>(QCoreApplication::instance()) == nullptr;
+  return qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr;
 }
 
-std::unique_ptr<MessageBoxes> MakeSessionMessageBoxes(const MachineRoot &root, const String &app_title) {
+std::unique_ptr<MessageBoxes> MakeSessionMessageBoxes(const MachineRoot& root, const String& app_title) {
   if (IsUnattended()) {
     return std::make_unique<UnattendedMessageBoxes>(app_title, root.MessageBoxLog(),
                                                     UnattendedMessageBoxes::AnswerYesFromEnvironment());

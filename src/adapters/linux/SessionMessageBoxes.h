@@ -16,6 +16,6 @@ bool IsUnattended();
 // Returns the message boxes for this session: Qt boxes when a person is at the
 // screen, else unattended boxes logging to <root>/messagebox.log and answering
 // the question as $PLUMETA_ANSWER says.
-std::unique_ptr<MessageBoxes> MakeSessionMessageBoxes(const MachineRoot &root, const String &app_title);
+std::unique_ptr<MessageBoxes> MakeSessionMessageBoxes(const MachineRoot& root, const String& app_title);
 
 }  // namespace plumeta::adapters

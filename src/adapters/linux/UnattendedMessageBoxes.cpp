@@ -12,7 +12,7 @@
 namespace plumeta::adapters {
 namespace {
 
-std::string Quoted(const String &text) {
+std::string Quoted(const String& text) {
   std::string out = "\"";
   for (char c : ToUtf8(text)) {
     switch (c) {
@@ -45,23 +45,23 @@ UnattendedMessageBoxes::UnattendedMessageBoxes(String app_title, std::filesystem
     : app_title_(std::move(app_title)), log_file_(std::move(log_file)), answer_yes_(answer_yes) {}
 
 bool UnattendedMessageBoxes::AnswerYesFromEnvironment() {
-  const char *answer = std::getenv("PLUMETA_ANSWER");
+  const char* answer = std::getenv("PLUMETA_ANSWER");
   return answer && ::strcasecmp(answer, "yes") == 0;
 }
 
-void UnattendedMessageBoxes::ShowPlain(const String &text) { Record("plain", app_title_, text, nullptr); }
+void UnattendedMessageBoxes::ShowPlain(const String& text) { Record("plain", app_title_, text, nullptr); }
 
-void UnattendedMessageBoxes::ShowWarning(const String &title, const String &text) {
+void UnattendedMessageBoxes::ShowWarning(const String& title, const String& text) {
   Record("warning", title, text, nullptr);
 }
 
-bool UnattendedMessageBoxes::AskYesNo(const String &text) {
+bool UnattendedMessageBoxes::AskYesNo(const String& text) {
   Record("question", app_title_, text, answer_yes_ ? "Yes" : "No");
   return answer_yes_;
 }
 
-void UnattendedMessageBoxes::Record(const char *kind, const String &title, const String &text,
-                                    const char *answer) {
+void UnattendedMessageBoxes::Record(const char* kind, const String& title, const String& text,
+                                    const char* answer) {
   char stamp[32];
   const std::time_t now = std::time(nullptr);
   std::tm local{};

@@ -20,12 +20,12 @@ class UnattendedMessageBoxes : public MessageBoxes {
   // ("yes", any case).
   static bool AnswerYesFromEnvironment();
 
-  void ShowPlain(const String &text) override;
-  void ShowWarning(const String &title, const String &text) override;
-  bool AskYesNo(const String &text) override;
+  void ShowPlain(const String& text) override;
+  void ShowWarning(const String& title, const String& text) override;
+  bool AskYesNo(const String& text) override;
 
  private:
-  void Record(const char *kind, const String &title, const String &text, const char *answer);
+  void Record(const char* kind, const String& title, const String& text, const char* answer);
 
   String app_title_;
   std::filesystem::path log_file_;

@@ -20,7 +20,7 @@ using Clocks = ::testing::Types<fakes::ManualClock, adapters::SteadyClock>;
 TYPED_TEST_SUITE(ClockContract, Clocks);
 
 TYPED_TEST(ClockContract, DatesAreCalendarDatesAndTheTickDoesNotGoBack) {
-  for (const DateTime &t : {this->clock.LocalNow(), this->clock.UtcNow()}) {
+  for (const DateTime& t : {this->clock.LocalNow(), this->clock.UtcNow()}) {
     EXPECT_GE(t.year, 2000);
     EXPECT_TRUE(t.month >= 1 && t.month <= 12) << t.month;
     EXPECT_TRUE(t.day >= 1 && t.day <= 31) << t.day;
@@ -57,7 +57,7 @@ TEST(SteadyClock, FollowsTheHostClocks) {
 }
 
 TEST(PosixSession, NamesTheProcessOwner) {
-  const passwd *pw = ::getpwuid(::geteuid());
+  const passwd* pw = ::getpwuid(::geteuid());
   ASSERT_NE(pw, nullptr);
   adapters::PosixSession session;
   EXPECT_EQ(ToUtf8(session.UserName()), pw->pw_name);

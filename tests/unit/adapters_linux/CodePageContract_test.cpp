@@ -19,7 +19,7 @@ template <class Impl>
 class CodePageContract : public ::testing::Test {
  protected:
   Impl impl;
-  AnsiCodePage &cp = impl.codepage;
+  AnsiCodePage& cp = impl.codepage;
 };
 
 using Implementations = ::testing::Types<FakeCodePageImpl, IconvImpl>;
@@ -35,7 +35,7 @@ TYPED_TEST(CodePageContract, ConvertsWindows1252BothWays) {
       {std::u16string_view(u"a\0b", 3), std::string_view("a\0b", 3)},
       {u"\u00FF\u00A0\u00C4", "\xFF\xA0\xC4"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     EXPECT_EQ(this->cp.FromUnicode(c.text), c.bytes) << ToUtf8(c.text);
     EXPECT_EQ(this->cp.ToUnicode(c.bytes), c.text) << ToUtf8(c.text);
   }

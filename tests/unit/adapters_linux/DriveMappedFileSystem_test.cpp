@@ -26,8 +26,8 @@ class DriveMappedFileSystemTest : public ::testing::Test {
 
 TEST_F(DriveMappedFileSystemTest, WindowsPathsMapIntoTheirDriveFolder) {
   const struct {
-    const char16_t *path;
-    const char *host;
+    const char16_t* path;
+    const char* host;
   } cases[] = {
       {u"C:\\X\\Y", "drive_c/X/Y"},
       {u"C:/X/Y", "drive_c/X/Y"},
@@ -43,7 +43,7 @@ TEST_F(DriveMappedFileSystemTest, WindowsPathsMapIntoTheirDriveFolder) {
       {u"..\\..\\..", "drive_c"},
       {u"D:/../drive_c/secret", "drive_d/drive_c/secret"},
   };
-  for (const auto &c : cases) EXPECT_EQ(Relative(c.path), c.host) << ToUtf8(c.path);
+  for (const auto& c : cases) EXPECT_EQ(Relative(c.path), c.host) << ToUtf8(c.path);
   EXPECT_EQ(Relative(String(u"C:\\a\0b", 6)), "<none>");
 }
 
@@ -69,7 +69,7 @@ TEST_F(DriveMappedFileSystemTest, ReplacingLeavesNoTemporaryFileBehind) {
   files.WriteBytes(u"C:\\a.bin", {'1', '2'}, WriteMode::kReplace);
   files.WriteBytes(u"C:\\a.bin", {'3'}, WriteMode::kReplace);
   int entries = 0;
-  for (const auto &e : std::filesystem::directory_iterator(root.Path() / "drive_c")) {
+  for (const auto& e : std::filesystem::directory_iterator(root.Path() / "drive_c")) {
     ++entries;
     EXPECT_EQ(e.path().filename(), "a.bin");
   }
@@ -77,10 +77,10 @@ TEST_F(DriveMappedFileSystemTest, ReplacingLeavesNoTemporaryFileBehind) {
 }
 
 TEST_F(DriveMappedFileSystemTest, BadPathsAndFoldersRaiseFileErrors) {
-  auto error_of = [](auto &&f) {
+  auto error_of = [](auto&& f) {
     try {
       f();
-    } catch (const AutomationError &e) {
+    } catch (const AutomationError& e) {
       return e.Number();
     }
     return 0;
@@ -104,8 +104,8 @@ TEST_F(DriveMappedFileSystemTest, BadPathsAndFoldersRaiseFileErrors) {
 
 TEST(Wildcard, MatchesStarsAndQuestionMarksWithoutCase) {
   const struct {
-    const char16_t *name;
-    const char16_t *pattern;
+    const char16_t* name;
+    const char16_t* pattern;
     bool match;
   } cases[] = {
       {u"jdoe_20261214.bmp", u"jdoe_20*.bmp", true},
@@ -120,7 +120,7 @@ TEST(Wildcard, MatchesStarsAndQuestionMarksWithoutCase) {
       {u"a.b.c", u"*.c", true},
       {u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", u"*a*a*a*a*a*a*a*a*a*c", false},
   };
-  for (const auto &c : cases)
+  for (const auto& c : cases)
     EXPECT_EQ(MatchesWildcard(c.name, c.pattern), c.match) << ToUtf8(c.name) << " " << ToUtf8(c.pattern);
 }
 

@@ -27,14 +27,14 @@ template <class Impl>
 class FileSystemContract : public ::testing::Test {
  protected:
   Impl impl;
-  FileSystem &fs = impl.files;
+  FileSystem& fs = impl.files;
 
   // Returns the error number an operation raises, or 0.
   template <class F>
-  static std::int32_t ErrorOf(F &&f) {
+  static std::int32_t ErrorOf(F&& f) {
     try {
       f();
-    } catch (const AutomationError &e) {
+    } catch (const AutomationError& e) {
       return e.Number();
     }
     return 0;
@@ -46,7 +46,7 @@ using Implementations = ::testing::Types<FakeFileSystemImpl, DriveMappedImpl>;
 TYPED_TEST_SUITE(FileSystemContract, Implementations);
 
 TYPED_TEST(FileSystemContract, FilesAndFoldersExistAndGoAway) {
-  auto &fs = this->fs;
+  auto& fs = this->fs;
   EXPECT_TRUE(fs.FolderExists(u"C:\\"));
   EXPECT_TRUE(fs.FolderExists(u"d:"));
   fs.CreateFolder(u"C:\\Tavex");
@@ -63,10 +63,10 @@ TYPED_TEST(FileSystemContract, FilesAndFoldersExistAndGoAway) {
 }
 
 TYPED_TEST(FileSystemContract, FailuresRaiseTheFileErrorNumbers) {
-  auto &fs = this->fs;
+  auto& fs = this->fs;
   fs.CreateFolder(u"C:\\Tavex");
   const struct {
-    const char *what;
+    const char* what;
     std::function<void()> op;
     std::int32_t number;
   } cases[] = {
@@ -79,11 +79,11 @@ TYPED_TEST(FileSystemContract, FailuresRaiseTheFileErrorNumbers) {
       {"read a missing file", [&] { fs.ReadBytes(u"C:\\Tavex\\none.bin"); }, err::kFileNotFound},
       {"remove a missing file", [&] { fs.RemoveFile(u"C:\\Tavex\\none.bin"); }, err::kFileNotFound},
   };
-  for (const auto &c : cases) EXPECT_EQ(this->ErrorOf(c.op), c.number) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(this->ErrorOf(c.op), c.number) << c.what;
 }
 
 TYPED_TEST(FileSystemContract, WriteModesReplaceOrOverwriteTheStart) {
-  auto &fs = this->fs;
+  auto& fs = this->fs;
   const String path = u"C:\\data.bin";
   fs.WriteBytes(path, this->B("XY"), WriteMode::kOverwriteStart);
   EXPECT_EQ(fs.ReadBytes(path), this->B("XY"));
@@ -97,7 +97,7 @@ TYPED_TEST(FileSystemContract, WriteModesReplaceOrOverwriteTheStart) {
 }
 
 TYPED_TEST(FileSystemContract, AppendLineEndsEachLineWithCrLf) {
-  auto &fs = this->fs;
+  auto& fs = this->fs;
   fs.CreateFolder(u"C:\\Logs");
   fs.AppendLine(u"C:\\Logs\\jdoe.log", "first");
   fs.AppendLine(u"c:/logs/JDOE.LOG", "");
@@ -106,9 +106,9 @@ TYPED_TEST(FileSystemContract, AppendLineEndsEachLineWithCrLf) {
 }
 
 TYPED_TEST(FileSystemContract, ListFilesMatchesThePatternWithoutCase) {
-  auto &fs = this->fs;
+  auto& fs = this->fs;
   fs.CreateFolder(u"C:\\Img");
-  for (const char16_t *name : {u"jdoe_20261214.bmp", u"JDOE_2025.BMP", u"jdoe_x.bmp", u"other_2026.bmp",
+  for (const char16_t* name : {u"jdoe_20261214.bmp", u"JDOE_2025.BMP", u"jdoe_x.bmp", u"other_2026.bmp",
                                u"jdoe_2026.jpg", u"jdoe_20.bmpx"}) {
     fs.WriteBytes(String(u"C:\\Img\\") + name, this->B("x"), WriteMode::kReplace);
   }

@@ -15,8 +15,8 @@ namespace {
 
 struct FakeIniImpl {
   fakes::FakeIniFile ini;
-  void Define(const std::string &path, const std::string &section, const std::string &key,
-              const std::string &value) {
+  void Define(const std::string& path, const std::string& section, const std::string& key,
+              const std::string& value) {
     ini.Set(path, section, key, value);
   }
 };
@@ -29,10 +29,10 @@ struct LinuxIniImpl {
   adapters::IconvCodePage codepage;
   adapters::LinuxIniFile ini{files, codepage};
   std::map<std::string, std::string> texts;
-  void Define(const std::string &path, const std::string &section, const std::string &key,
-              const std::string &value) {
+  void Define(const std::string& path, const std::string& section, const std::string& key,
+              const std::string& value) {
     if (!files.FolderExists(u"C:\\Windows")) files.CreateFolder(u"C:\\Windows");
-    std::string &text = texts[path];
+    std::string& text = texts[path];
     text += "; model parameters\r\n[" + section + "]\r\n  " + key + " =\t" + value + "  \r\n";
     files.WriteBytes(codepage.ToUnicode(path), std::vector<std::uint8_t>(text.begin(), text.end()),
                      WriteMode::kReplace);
@@ -44,7 +44,7 @@ class IniFileContract : public ::testing::Test {
  protected:
   Impl impl;
   // Returns "<count>:<value>" of one lookup.
-  std::string Get(const char *path, const char *section, const char *key, const char *fallback,
+  std::string Get(const char* path, const char* section, const char* key, const char* fallback,
                   std::uint32_t size = 255) {
     std::string value = "unchanged";
     const std::uint32_t n = impl.ini.GetPrivateProfileString(section, key, fallback, size, value, path);
@@ -55,16 +55,16 @@ class IniFileContract : public ::testing::Test {
 using Implementations = ::testing::Types<FakeIniImpl, LinuxIniImpl>;
 TYPED_TEST_SUITE(IniFileContract, Implementations);
 
-constexpr const char *kIni = "C:\\Windows\\Scrivex.ini";
+constexpr const char* kIni = "C:\\Windows\\Scrivex.ini";
 
 TYPED_TEST(IniFileContract, FindsKeysWithoutCaseAndFallsBackToTheDefault) {
   this->impl.Define(kIni, "SignPad-4", "LCDWidth", "320");
   this->impl.Define(kIni, "Other", "LCDWidth", "640");
   const struct {
-    const char *path;
-    const char *section;
-    const char *key;
-    const char *expected;
+    const char* path;
+    const char* section;
+    const char* key;
+    const char* expected;
   } cases[] = {
       {kIni, "SignPad-4", "LCDWidth", "3:320"},
       {kIni, "signpad-4", "lcdwidth", "3:320"},
@@ -73,7 +73,7 @@ TYPED_TEST(IniFileContract, FindsKeysWithoutCaseAndFallsBackToTheDefault) {
       {kIni, "Missing", "LCDWidth", "4:none"},
       {"C:\\Windows\\Missing.ini", "SignPad-4", "LCDWidth", "4:none"},
   };
-  for (const auto &c : cases)
+  for (const auto& c : cases)
     EXPECT_EQ(this->Get(c.path, c.section, c.key, "none"), c.expected) << c.section << "/" << c.key;
 }
 

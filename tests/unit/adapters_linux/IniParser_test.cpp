@@ -7,11 +7,11 @@ namespace {
 
 TEST(IniParser, ReadsLikeTheProfileFunctions) {
   const struct {
-    const char *why;
-    const char *text;
-    const char *section;
-    const char *key;
-    const char *expected;  // nullptr: not found
+    const char* why;
+    const char* text;
+    const char* section;
+    const char* key;
+    const char* expected;  // nullptr: not found
   } cases[] = {
       {"plain", "[A]\nk=v\n", "A", "k", "v"},
       {"blanks trimmed", "  [ A ]  \r\n  k  =  v w  \r\n", "a", "K", "v w"},
@@ -32,7 +32,7 @@ TEST(IniParser, ReadsLikeTheProfileFunctions) {
       {"missing key", "[A]\nj=1\n", "A", "k", nullptr},
       {"empty text", "", "A", "k", nullptr},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     const auto got = IniParser::Lookup(c.text, c.section, c.key);
     if (c.expected) {
       ASSERT_TRUE(got) << c.why;

@@ -16,7 +16,7 @@ TEST(MachineRoot, ComesFromPlumetaRootOrTheHomeFolder) {
     EXPECT_EQ(MachineRoot::FromEnvironment().Path(), "/srv/plumeta");
   }
   ScopedEnv home("HOME", "/home/jdoe");
-  for (const char *unset : {static_cast<const char *>(nullptr), ""}) {
+  for (const char* unset : {static_cast<const char*>(nullptr), ""}) {
     ScopedEnv root("PLUMETA_ROOT", unset);
     const MachineRoot m = MachineRoot::FromEnvironment();
     EXPECT_EQ(m.Path(), "/home/jdoe/.local/share/plumeta");

@@ -46,7 +46,7 @@ TYPED_TEST(MessageBoxesContract, BoxesReturnAndTheQuestionAnswersNo) {
 
 // Returns the lines of a text without their leading time stamps, which must be
 // well formed.
-std::vector<std::string> WithoutStamps(const std::string &text) {
+std::vector<std::string> WithoutStamps(const std::string& text) {
   std::vector<std::string> lines;
   const std::regex stamp("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d ");
   std::size_t start = 0;
@@ -83,10 +83,10 @@ TEST(UnattendedMessageBoxes, EachBoxLeavesOneLineOnStderrAndInTheLog) {
 
 TEST(UnattendedMessageBoxes, ThePlumetaAnswerVariableTurnsTheAnswerToYes) {
   const struct {
-    const char *value;
+    const char* value;
     bool yes;
   } cases[] = {{"yes", true}, {"YES", true}, {"no", false}, {"1", false}, {nullptr, false}};
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     ScopedEnv env("PLUMETA_ANSWER", c.value);
     EXPECT_EQ(adapters::UnattendedMessageBoxes::AnswerYesFromEnvironment(), c.yes)
         << (c.value ? c.value : "unset");
@@ -101,9 +101,9 @@ TEST(UnattendedMessageBoxes, ThePlumetaAnswerVariableTurnsTheAnswerToYes) {
 
 TEST(SessionMessageBoxes, NoPersonAtTheScreenMeansUnattended) {
   const struct {
-    const char *unattended;
-    const char *platform;
-    const char *display;
+    const char* unattended;
+    const char* platform;
+    const char* display;
     bool expected;
   } cases[] = {
       {"1", "xcb", ":0", true},          {nullptr, "offscreen", ":0", true},
@@ -112,7 +112,7 @@ TEST(SessionMessageBoxes, NoPersonAtTheScreenMeansUnattended) {
       {"0", "xcb", ":0", true},  // and no QApplication in this process yet
   };
   ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     ScopedEnv a("PLUMETA_UNATTENDED", c.unattended);
     ScopedEnv b("QT_QPA_PLATFORM", c.platform);
     ScopedEnv d("DISPLAY", c.display);
@@ -121,7 +121,7 @@ TEST(SessionMessageBoxes, NoPersonAtTheScreenMeansUnattended) {
   TempRoot root;
   ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
   auto boxes = adapters::MakeSessionMessageBoxes(adapters::MachineRoot(root.Path()), u"App");
-  ASSERT_NE(dynamic_cast<adapters::UnattendedMessageBoxes *>(boxes.get()), nullptr);
+  ASSERT_NE(dynamic_cast<adapters::UnattendedMessageBoxes*>(boxes.get()), nullptr);
   ::testing::internal::CaptureStderr();
   boxes->ShowPlain(u"hello");
   ::testing::internal::GetCapturedStderr();
@@ -134,10 +134,10 @@ struct BoxSeen {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   bool on_top = false;
 };
-void AnswerNextBox(QMessageBox::StandardButton button, BoxSeen &seen) {
-  auto *timer = new QTimer;
+void AnswerNextBox(QMessageBox::StandardButton button, BoxSeen& seen) {
+  auto* timer = new QTimer;
   QObject::connect(timer, &QTimer::timeout, [timer, button, &seen] {
-    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
     seen = BoxSeen{box->windowTitle(), box->text(), box->icon(),
                    box->windowFlags().testFlag(Qt::WindowStaysOnTopHint)};
@@ -152,7 +152,7 @@ TEST(QtMessageBoxes, ShowTheirTitlesTextsAndAnswers) {
   ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
   int argc = 1;
   char name[] = "adapters_linux_tests";
-  char *argv[] = {name, nullptr};
+  char* argv[] = {name, nullptr};
   QApplication app(argc, argv);
   adapters::QtMessageBoxes boxes(u"PlumetaZEVDevice2018_2");
   BoxSeen seen;

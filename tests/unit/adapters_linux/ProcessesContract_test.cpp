@@ -19,7 +19,7 @@ const String kChild = FromUtf8(PLUMETA_TEST_CHILD);
 
 // The whole command line Windows would pass: the quoted program, a blank, the
 // arguments.
-String CommandLine(const String &program, const String &arguments) {
+String CommandLine(const String& program, const String& arguments) {
   return u"\"" + program + u"\" " + arguments;
 }
 
@@ -76,7 +76,7 @@ class PosixProcessesTest : public ::testing::Test {
   adapters::DriveMappedFileSystem files{adapters::MachineRoot(root.Path())};
   adapters::PosixProcesses processes{files};
 
-  std::int32_t Run(const String &program, const String &line) {
+  std::int32_t Run(const String& program, const String& line) {
     auto child = processes.Start(program, line);
     if (!child) return 999;
     child->Wait();
@@ -88,14 +88,14 @@ TEST_F(PosixProcessesTest, ArgumentsArriveAsACProgramOnWindowsWouldSeeThem) {
   const std::string out = (root.Path() / "args.txt").string();
   ScopedEnv env("PLUMETA_TEST_OUT", out.c_str());
   const struct {
-    const char16_t *arguments;
-    const char *received;  // argv[1..], one per line
+    const char16_t* arguments;
+    const char* received;  // argv[1..], one per line
   } cases[] = {
       {u"args -v 0403 -p \"6001\" -s \"FT A1\"", "args\n-v\n0403\n-p\n6001\n-s\nFT A1\n"},
       {u"args a\\\\\"b c\" \"x\"\"y\" \\\"q", "args\na\\b c\nx\"y\n\"q\n"},
       {u"args \"\" caf\u00E9", "args\n\ncaf\xC3\xA9\n"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     ASSERT_EQ(Run(kChild, CommandLine(kChild, c.arguments)), 0) << ToUtf8(c.arguments);
     EXPECT_EQ(root.Read("args.txt"), ToUtf8(kChild) + "\n" + c.received);
   }
@@ -103,13 +103,13 @@ TEST_F(PosixProcessesTest, ArgumentsArriveAsACProgramOnWindowsWouldSeeThem) {
 
 TEST_F(PosixProcessesTest, ExitStatusesAreSignedBytesAndSignalsGiveMinusOne) {
   const struct {
-    const char16_t *arguments;
+    const char16_t* arguments;
     std::int32_t code;
   } cases[] = {
       {u"exit 0", 0},    {u"exit 3", 3},    {u"exit 127", 127}, {u"exit 128", -128},
       {u"exit 252", -4}, {u"exit 255", -1}, {u"signal", -1},
   };
-  for (const auto &c : cases)
+  for (const auto& c : cases)
     EXPECT_EQ(Run(kChild, CommandLine(kChild, c.arguments)), c.code) << ToUtf8(c.arguments);
 }
 

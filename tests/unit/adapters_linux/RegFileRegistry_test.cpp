@@ -29,7 +29,7 @@ class RegFileRegistryTest : public ::testing::Test {
 
   // Returns the text of a value read as the settings code reads it, or
   // "<status>".
-  std::string Read(Registry &r, RegKey hive, std::string_view path, std::string_view name) {
+  std::string Read(Registry& r, RegKey hive, std::string_view path, std::string_view name) {
     RegKey key = 0;
     if (const RegStatus s = r.OpenKey(hive, path, key); s != reg::kSuccess)
       return "<" + std::to_string(s) + ">";
@@ -52,7 +52,7 @@ const char kAdminFile[] =
     "\"ImagePath\"=\"C:\\\\Tavex\\\\Caf\xC3\xA9\\\\\"\r\n"
     "\"ImageFileFormat\"=dword:00000003\r\n";
 
-std::string Utf16(const std::string &utf8) {
+std::string Utf16(const std::string& utf8) {
   std::string out = "\xFF\xFE";
   for (char16_t c : FromUtf8(utf8)) {
     out.push_back(static_cast<char>(c & 0xFF));
@@ -62,7 +62,7 @@ std::string Utf16(const std::string &utf8) {
 }
 
 TEST_F(RegFileRegistryTest, TheSettingsKeyReadsWhatAnAdministratorWrote) {
-  for (const std::string &file : {std::string(kAdminFile), Utf16(kAdminFile)}) {
+  for (const std::string& file : {std::string(kAdminFile), Utf16(kAdminFile)}) {
     root.Write("registry/HKLM.reg", file);
     EXPECT_EQ(Read(registry, kHkeyLocalMachine, kSettingsKey, "LogFilePath"),
               "1:C:\\Tavex\\Logs\\" + std::string(1, '\0'));
@@ -106,7 +106,7 @@ TEST_F(RegFileRegistryTest, WritesLeaveARegeditFileThatAnotherProcessReads) {
                   "\"Multi\"=hex(7):61,00,00,00,62,00,00,00,00,00\r\n\r\n"));
   // No temporary file is left beside the hive.
   std::vector<std::string> names;
-  for (const auto &e : std::filesystem::directory_iterator(root.Path() / "registry"))
+  for (const auto& e : std::filesystem::directory_iterator(root.Path() / "registry"))
     names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"HKCU.reg", "HKCU.reg.lock"}));
@@ -134,7 +134,7 @@ TEST_F(RegFileRegistryTest, TwoProcessesWritingAtOnceLoseNoValue) {
   PosixProcesses processes(files);
   const String child = FromUtf8(PLUMETA_TEST_CHILD);
   const String root_text = FromUtf8(root.Path().string());
-  auto start = [&](const char *prefix) {
+  auto start = [&](const char* prefix) {
     return processes.Start(
         child, u"\"" + child + u"\" regwrite \"" + root_text + u"\" " + FromUtf8(prefix) + u" 200");
   };
@@ -148,7 +148,7 @@ TEST_F(RegFileRegistryTest, TwoProcessesWritingAtOnceLoseNoValue) {
 
   RegFileRegistry reader(MachineRoot(root.Path()).RegistryFolder(), codepage);
   int found = 0;
-  for (const char *prefix : {"first", "second"}) {
+  for (const char* prefix : {"first", "second"}) {
     for (int i = 0; i < 200; ++i) {
       const std::string name = prefix + std::to_string(i);
       if (Read(reader, kHkeyLocalMachine, "SOFTWARE\\\\Tavex\\\\Load", name) ==

@@ -22,7 +22,7 @@ Bytes Sz(std::u16string_view text) {
 }
 
 // The UTF-16LE form (with byte-order mark) of a UTF-8 text.
-std::string AsRegeditExport(const std::string &utf8) {
+std::string AsRegeditExport(const std::string& utf8) {
   std::string out = "\xFF\xFE";
   for (char16_t c : FromUtf8(utf8)) {
     out.push_back(static_cast<char>(c & 0xFF));
@@ -31,14 +31,14 @@ std::string AsRegeditExport(const std::string &utf8) {
   return out;
 }
 
-RegFile ParseOk(const std::string &bytes) {
+RegFile ParseOk(const std::string& bytes) {
   RegFileParseResult r = RegFile::Parse(bytes, u"HKEY_LOCAL_MACHINE");
   EXPECT_TRUE(r.hive) << "line " << r.line << ": " << r.error;
   return r.hive ? *r.hive : RegFile(u"HKEY_LOCAL_MACHINE");
 }
 
-const RegFile::Value *ValueAt(const RegFile &f, std::vector<String> path, std::u16string_view name) {
-  const RegFile::Key *k = f.FindKey(path);
+const RegFile::Value* ValueAt(const RegFile& f, std::vector<String> path, std::u16string_view name) {
+  const RegFile::Key* k = f.FindKey(path);
   return k ? RegFile::FindValue(*k, name) : nullptr;
 }
 
@@ -60,7 +60,7 @@ const std::string kSample =
     "\r\n";
 
 TEST(RegFileParse, ReadsEveryValueForm) {
-  for (const std::string &bytes :
+  for (const std::string& bytes :
        {kSample, AsRegeditExport(kSample), std::string("\xEF\xBB\xBF") + kSample}) {
     const RegFile f = ParseOk(bytes);
     const std::vector<String> key{u"software", u"TAVEX", u"PlumetaZEVDevice2018", u"properties"};
@@ -78,8 +78,8 @@ TEST(RegFileParse, ReadsEveryValueForm) {
         {u"Multi", 7, {0x61, 0, 0, 0, 0x62, 0, 0, 0, 0, 0}},
         {u"Empty", 3, {}},
     };
-    for (const Case &c : cases) {
-      const RegFile::Value *v = ValueAt(f, key, c.name);
+    for (const Case& c : cases) {
+      const RegFile::Value* v = ValueAt(f, key, c.name);
       ASSERT_NE(v, nullptr) << ToUtf8(c.name);
       EXPECT_EQ(v->type, c.type) << ToUtf8(c.name);
       EXPECT_EQ(v->data, c.data) << ToUtf8(c.name);
@@ -91,7 +91,7 @@ TEST(RegFileParse, ReadsEveryValueForm) {
 
 TEST(RegFileParse, ReadsEightBitTextAsWindows1252WhenItIsNotUtf8) {
   const RegFile f = ParseOk("REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"Name\"=\"caf\xE9 \x80\"\n");
-  const RegFile::Value *v = ValueAt(f, {u"K"}, u"name");
+  const RegFile::Value* v = ValueAt(f, {u"K"}, u"name");
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->data, Sz(u"caf\u00E9 \u20AC"));
 }
@@ -111,7 +111,7 @@ TEST(RegFileParse, AppliesRemovalsAndMergesRepeatedKeys) {
 }
 
 TEST(RegFileParse, EmptyInputIsAnEmptyHive) {
-  for (const std::string &bytes : {std::string(), std::string("\r\n  \n"), std::string("\xFF\xFE")}) {
+  for (const std::string& bytes : {std::string(), std::string("\r\n  \n"), std::string("\xFF\xFE")}) {
     const RegFile f = ParseOk(bytes);
     EXPECT_TRUE(f.Keys().empty());
   }
@@ -119,7 +119,7 @@ TEST(RegFileParse, EmptyInputIsAnEmptyHive) {
 
 TEST(RegFileParse, RejectsMalformedFilesWithTheLine) {
   struct Case {
-    const char *text;
+    const char* text;
     int line;
   } cases[] = {
       {"Hello\n", 1},
@@ -157,7 +157,7 @@ TEST(RegFileParse, RejectsMalformedFilesWithTheLine) {
        "text\n",
        3},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     const RegFileParseResult r = RegFile::Parse(c.text, u"HKEY_LOCAL_MACHINE");
     EXPECT_FALSE(r.hive) << c.text;
     EXPECT_EQ(r.line, c.line) << c.text;
@@ -170,7 +170,7 @@ TEST(RegFileParse, RejectsMalformedFilesWithTheLine) {
 TEST(RegFileSerialize, WritesTheRegeditFormat) {
   RegFile f(u"HKEY_CURRENT_USER");
   f.CreateKey({u"SOFTWARE", u"Tavex"});
-  RegFile::Key &k = *f.FindKey({u"SOFTWARE", u"Tavex"});
+  RegFile::Key& k = *f.FindKey({u"SOFTWARE", u"Tavex"});
   RegFile::SetValue(k, u"Path", 1, Sz(u"C:\\A \"q\""));
   RegFile::SetValue(k, u"", 1, Sz(u"d"));
   RegFile::SetValue(k, u"Count", 4, {0xFF, 0xFF, 0xFF, 0xFF});
@@ -220,14 +220,14 @@ TEST(RegFileSerialize, RoundTripsEveryTypeAndLongData) {
       {u"qword", 11, {1, 2, 3, 4, 5, 6, 7, 8}},
       {u"name \"with\" = and \\", 1, Sz(u"")},
   };
-  for (const auto &v : values) RegFile::SetValue(*f.FindKey(path), v.name, v.type, v.data);
+  for (const auto& v : values) RegFile::SetValue(*f.FindKey(path), v.name, v.type, v.data);
   f.CreateKey({});
   RegFile::SetValue(*f.FindKey({}), u"at root", 4, {9, 0, 0, 0});
 
   const Bytes once = f.Serialize();
   const RegFile back = ParseOk(std::string(once.begin(), once.end()));
-  for (const auto &v : values) {
-    const RegFile::Value *got = ValueAt(back, path, v.name);
+  for (const auto& v : values) {
+    const RegFile::Value* got = ValueAt(back, path, v.name);
     ASSERT_NE(got, nullptr) << ToUtf8(v.name);
     EXPECT_EQ(got->type, v.type) << ToUtf8(v.name);
     EXPECT_EQ(got->data, v.data) << ToUtf8(v.name);

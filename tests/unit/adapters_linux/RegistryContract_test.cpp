@@ -28,7 +28,7 @@ template <class Impl>
 class RegistryContract : public ::testing::Test {
  protected:
   Impl impl;
-  Registry &r = impl.registry;
+  Registry& r = impl.registry;
 
   RegKey Create(RegKey root, std::string_view path) {
     RegKey key = 0;
@@ -55,7 +55,7 @@ TYPED_TEST(RegistryContract, MissingKeysAndValuesAreFileNotFound) {
 
 TYPED_TEST(RegistryContract, EveryValueTypeReadsBackAsWritten) {
   const struct {
-    const char *name;
+    const char* name;
     std::uint32_t type;
     Bytes data;
   } cases[] = {
@@ -68,14 +68,14 @@ TYPED_TEST(RegistryContract, EveryValueTypeReadsBackAsWritten) {
       {"", reg::kSz, {'d', 0}},
   };
   RegKey key = this->Create(kHkeyCurrentUser, "SOFTWARE\\\\Tavex\\\\PlumetaZEVDevice2018\\\\Properties");
-  for (const auto &c : cases)
+  for (const auto& c : cases)
     EXPECT_EQ(this->r.WriteValue(key, c.name, c.type, c.data), reg::kSuccess) << c.name;
   EXPECT_EQ(this->r.CloseKey(key), reg::kSuccess);
 
   // Another spelling of the same path: other case, single separators.
   ASSERT_EQ(this->r.OpenKey(kHkeyCurrentUser, "software\\TAVEX\\plumetazevdevice2018\\properties", key),
             reg::kSuccess);
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     RegValueInfo info;
     ASSERT_EQ(this->r.QueryValueInfo(key, c.name, info), reg::kSuccess) << c.name;
     EXPECT_EQ(info.type, c.type) << c.name;

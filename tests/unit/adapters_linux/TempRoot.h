@@ -20,19 +20,19 @@ class TempRoot {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
   }
-  TempRoot(const TempRoot &) = delete;
-  TempRoot &operator=(const TempRoot &) = delete;
+  TempRoot(const TempRoot&) = delete;
+  TempRoot& operator=(const TempRoot&) = delete;
 
-  const std::filesystem::path &Path() const { return path_; }
+  const std::filesystem::path& Path() const { return path_; }
 
   // Writes a file below the root, creating its folders.
-  void Write(const std::filesystem::path &relative, const std::string &bytes) const {
+  void Write(const std::filesystem::path& relative, const std::string& bytes) const {
     const auto full = path_ / relative;
     std::filesystem::create_directories(full.parent_path());
     std::ofstream(full, std::ios::binary) << bytes;
   }
   // Returns the bytes of a file below the root ("" when missing).
-  std::string Read(const std::filesystem::path &relative) const {
+  std::string Read(const std::filesystem::path& relative) const {
     std::ifstream in(path_ / relative, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
@@ -44,8 +44,8 @@ class TempRoot {
 // Sets an environment variable for the lifetime of the object.
 class ScopedEnv {
  public:
-  ScopedEnv(const char *name, const char *value) : name_(name) {
-    if (const char *old = ::getenv(name)) old_ = old, had_ = true;
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = ::getenv(name)) old_ = old, had_ = true;
     if (value)
       ::setenv(name, value, 1);
     else
@@ -57,8 +57,8 @@ class ScopedEnv {
     else
       ::unsetenv(name_.c_str());
   }
-  ScopedEnv(const ScopedEnv &) = delete;
-  ScopedEnv &operator=(const ScopedEnv &) = delete;
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
 
  private:
   std::string name_, old_;

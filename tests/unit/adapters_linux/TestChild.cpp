@@ -19,7 +19,7 @@
 
 using namespace plumeta;
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   if (argc < 2) return 100;
   const std::string mode = argv[1];
   if (mode == "exit" && argc > 2) return std::atoi(argv[2]);

@@ -7,7 +7,7 @@ namespace {
 
 TEST(WindowsCommandLine, SplitsAsTheCRunTimeDoes) {
   const struct {
-    const char16_t *line;
+    const char16_t* line;
     std::vector<String> args;
   } cases[] = {
       {u"\"C:\\Program Files\\Zolnar.exe\" -v 0403 -p 6001",
@@ -25,7 +25,7 @@ TEST(WindowsCommandLine, SplitsAsTheCRunTimeDoes) {
       {u"p \"unclosed arg", {u"p", u"unclosed arg"}},
       {u"", {}},
   };
-  for (const auto &c : cases) EXPECT_EQ(SplitWindowsCommandLine(c.line), c.args) << ToUtf8(c.line);
+  for (const auto& c : cases) EXPECT_EQ(SplitWindowsCommandLine(c.line), c.args) << ToUtf8(c.line);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ bool IsValidUtf8(std::string_view s) {
 }
 
 // Decodes the file's bytes; false for UTF-16 text we do not read.
-bool Decode(std::string_view bytes, String &text) {
+bool Decode(std::string_view bytes, String& text) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   if (bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE) {
     if (bytes.size() % 2 != 0) return false;
@@ -90,7 +90,7 @@ int HexDigit(char16_t c) {
 
 // Reads a quoted text with \\ and \" escapes starting at s[0] == '"'; sets
 // `used` to the characters consumed. False when the closing quote is missing.
-bool ReadQuoted(StringView s, String &out, std::size_t &used) {
+bool ReadQuoted(StringView s, String& out, std::size_t& used) {
   out.clear();
   for (std::size_t i = 1; i < s.size(); ++i) {
     const char16_t c = s[i];
@@ -106,7 +106,7 @@ bool ReadQuoted(StringView s, String &out, std::size_t &used) {
   return false;
 }
 
-bool ReadHexList(StringView s, std::vector<std::uint8_t> &out) {
+bool ReadHexList(StringView s, std::vector<std::uint8_t>& out) {
   out.clear();
   s = Trim(s);
   if (s.empty()) return true;
@@ -127,7 +127,7 @@ bool ReadHexList(StringView s, std::vector<std::uint8_t> &out) {
   }
 }
 
-void AppendUtf16Le(std::vector<std::uint8_t> &out, StringView text) {
+void AppendUtf16Le(std::vector<std::uint8_t>& out, StringView text) {
   for (char16_t c : text) {
     out.push_back(static_cast<std::uint8_t>(c & 0xFF));
     out.push_back(static_cast<std::uint8_t>(c >> 8));
@@ -159,7 +159,7 @@ String Escape(StringView text) {
 
 // Whether REG_SZ data can be written as a quoted text: whole UTF-16 units,
 // one terminating NUL and no line break.
-bool IsPlainText(const std::vector<std::uint8_t> &data) {
+bool IsPlainText(const std::vector<std::uint8_t>& data) {
   if (data.size() < 2 || data.size() % 2 != 0) return false;
   if (data[data.size() - 2] != 0 || data[data.size() - 1] != 0) return false;
   for (std::size_t i = 0; i + 2 < data.size(); i += 2) {
@@ -196,7 +196,7 @@ bool SameRegistryName(StringView a, StringView b) {
 
 RegFile::RegFile(String root_name) : root_name_(std::move(root_name)) {}
 
-RegFileParseResult RegFile::Parse(std::string_view bytes, const String &root_name) {
+RegFileParseResult RegFile::Parse(std::string_view bytes, const String& root_name) {
   RegFileParseResult result;
   String text;
   if (!Decode(bytes, text)) {
@@ -208,9 +208,9 @@ RegFileParseResult RegFile::Parse(std::string_view bytes, const String &root_nam
   RegFile hive(root_name);
   const std::vector<StringView> lines = SplitLines(text);
   bool header_seen = false;
-  Key *current = nullptr;
+  Key* current = nullptr;
   bool in_removed_key = false;
-  auto fail = [&](std::size_t index, const char *why) {
+  auto fail = [&](std::size_t index, const char* why) {
     result.line = static_cast<int>(index + 1);
     result.error = why;
     return result;
@@ -312,7 +312,7 @@ RegFileParseResult RegFile::Parse(std::string_view bytes, const String &root_nam
     }
     if (in_removed_key) continue;
     if (remove_value) {
-      auto &values = current->values;
+      auto& values = current->values;
       for (auto it = values.begin(); it != values.end(); ++it) {
         if (SameRegistryName(it->name, name)) {
           values.erase(it);
@@ -329,11 +329,11 @@ RegFileParseResult RegFile::Parse(std::string_view bytes, const String &root_nam
 
 std::vector<std::uint8_t> RegFile::Serialize() const {
   String text = u"Windows Registry Editor Version 5.00\r\n\r\n";
-  for (const Key &key : keys_) {
+  for (const Key& key : keys_) {
     text += u"[" + root_name_;
-    for (const String &part : key.path) text += u"\\" + part;
+    for (const String& part : key.path) text += u"\\" + part;
     text += u"]\r\n";
-    for (const Value &value : key.values) {
+    for (const Value& value : key.values) {
       String line = value.name.empty() ? String(u"@") : u"\"" + Escape(value.name) + u"\"";
       line += u"=";
       if (value.type == 1 && IsPlainText(value.data)) {
@@ -379,8 +379,8 @@ std::vector<std::uint8_t> RegFile::Serialize() const {
   return out;
 }
 
-const RegFile::Key *RegFile::FindKey(const std::vector<String> &path) const {
-  for (const Key &key : keys_) {
+const RegFile::Key* RegFile::FindKey(const std::vector<String>& path) const {
+  for (const Key& key : keys_) {
     if (key.path.size() != path.size()) continue;
     bool same = true;
     for (std::size_t i = 0; i < path.size() && same; ++i) same = SameRegistryName(key.path[i], path[i]);
@@ -389,18 +389,18 @@ const RegFile::Key *RegFile::FindKey(const std::vector<String> &path) const {
   return nullptr;
 }
 
-RegFile::Key *RegFile::FindKey(const std::vector<String> &path) {
-  return const_cast<Key *>(static_cast<const RegFile *>(this)->FindKey(path));
+RegFile::Key* RegFile::FindKey(const std::vector<String>& path) {
+  return const_cast<Key*>(static_cast<const RegFile*>(this)->FindKey(path));
 }
 
-bool RegFile::CreateKey(const std::vector<String> &path) {
+bool RegFile::CreateKey(const std::vector<String>& path) {
   bool created = false;
   std::vector<String> prefix;
   if (path.empty() && !FindKey(prefix)) {
     keys_.push_back(Key{prefix, {}});
     created = true;
   }
-  for (const String &part : path) {
+  for (const String& part : path) {
     prefix.push_back(part);
     if (!FindKey(prefix)) {
       keys_.push_back(Key{prefix, {}});
@@ -410,15 +410,15 @@ bool RegFile::CreateKey(const std::vector<String> &path) {
   return created;
 }
 
-const RegFile::Value *RegFile::FindValue(const Key &key, StringView name) {
-  for (const Value &v : key.values) {
+const RegFile::Value* RegFile::FindValue(const Key& key, StringView name) {
+  for (const Value& v : key.values) {
     if (SameRegistryName(v.name, name)) return &v;
   }
   return nullptr;
 }
 
-void RegFile::SetValue(Key &key, StringView name, std::uint32_t type, std::vector<std::uint8_t> data) {
-  for (Value &v : key.values) {
+void RegFile::SetValue(Key& key, StringView name, std::uint32_t type, std::vector<std::uint8_t> data) {
+  for (Value& v : key.values) {
     if (SameRegistryName(v.name, name)) {
       v.type = type;
       v.data = std::move(data);
@@ -428,8 +428,8 @@ void RegFile::SetValue(Key &key, StringView name, std::uint32_t type, std::vecto
   key.values.push_back(Value{String(name), type, std::move(data)});
 }
 
-void RegFile::RemoveKey(const std::vector<String> &path) {
-  std::erase_if(keys_, [&](const Key &key) {
+void RegFile::RemoveKey(const std::vector<String>& path) {
+  std::erase_if(keys_, [&](const Key& key) {
     if (key.path.size() < path.size()) return false;
     for (std::size_t i = 0; i < path.size(); ++i) {
       if (!SameRegistryName(key.path[i], path[i])) return false;

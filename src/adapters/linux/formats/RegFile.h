@@ -35,32 +35,32 @@ class RegFile {
   // Parses the bytes of a .reg file: UTF-16LE with a byte-order mark, UTF-8
   // (with or without a mark), or else Windows-1252. Empty bytes are an empty
   // hive. Key lines must name `root_name`; "[-key]" and "name"=- remove.
-  static RegFileParseResult Parse(std::string_view bytes, const String &root_name);
+  static RegFileParseResult Parse(std::string_view bytes, const String& root_name);
 
   // Returns the file text (header, key lines, value lines, CR LF line ends) as
   // UTF-16LE with a byte-order mark.
   std::vector<std::uint8_t> Serialize() const;
 
   // Returns the key at a path, or nullptr.
-  const Key *FindKey(const std::vector<String> &path) const;
-  Key *FindKey(const std::vector<String> &path);
+  const Key* FindKey(const std::vector<String>& path) const;
+  Key* FindKey(const std::vector<String>& path);
 
   // Creates the key and every missing key above it; returns whether any was
   // created. The root itself gets a key line only when it is created by name
   // (an empty path), so that values can be stored on it.
-  bool CreateKey(const std::vector<String> &path);
+  bool CreateKey(const std::vector<String>& path);
 
   // Returns a value of a key, or nullptr.
-  static const Value *FindValue(const Key &key, StringView name);
+  static const Value* FindValue(const Key& key, StringView name);
 
   // Stores a value in an existing key, replacing one of the same name.
-  static void SetValue(Key &key, StringView name, std::uint32_t type, std::vector<std::uint8_t> data);
+  static void SetValue(Key& key, StringView name, std::uint32_t type, std::vector<std::uint8_t> data);
 
   // Removes a key and everything below it.
-  void RemoveKey(const std::vector<String> &path);
+  void RemoveKey(const std::vector<String>& path);
 
-  const String &RootName() const { return root_name_; }
-  const std::vector<Key> &Keys() const { return keys_; }
+  const String& RootName() const { return root_name_; }
+  const std::vector<Key>& Keys() const { return keys_; }
 
  private:
   String root_name_;
