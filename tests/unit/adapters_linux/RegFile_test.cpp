@@ -89,6 +89,25 @@ TEST(RegFileParse, ReadsEveryValueForm) {
   }
 }
 
+TEST(RegFileParse, HexDataGoesOnAfterABackslash) {
+  const struct {
+    const char* value_lines;
+    Bytes data;
+  } cases[] = {
+      {"\"a\"=hex:01,\\  \t\n    02,03\n", {1, 2, 3}},
+      {"\"a\"=hex:01,\\\r\n  02,\\\r\n  03\r\n\"b\"=\"x\"\r\n", {1, 2, 3}},
+      {"\"a\"=hex:01,\\", {1}},
+      {"\"a\"=hex:01,\\\n\n", {1}},
+  };
+  for (const auto& c : cases) {
+    const RegFile f = ParseOk(std::string("Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\A]\n") +
+                              c.value_lines);
+    const RegFile::Value* v = ValueAt(f, {u"A"}, u"a");
+    ASSERT_NE(v, nullptr) << c.value_lines;
+    EXPECT_EQ(v->data, c.data) << c.value_lines;
+  }
+}
+
 TEST(RegFileParse, ReadsEightBitTextAsWindows1252WhenItIsNotUtf8) {
   const RegFile f = ParseOk("REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"Name\"=\"caf\xE9 \x80\"\n");
   const RegFile::Value* v = ValueAt(f, {u"K"}, u"name");

@@ -300,12 +300,14 @@ RegFileParseResult RegFile::Parse(std::string_view bytes, const String& root_nam
       }
       if (after.empty() || after.front() != u':') return fail(n, "a hex value lacks its colon");
       String list(after.substr(1));
-      while (!list.empty() && Trim(list).size() > 0 && Trim(list).back() == u'\\') {
-        list = String(Trim(list));
+      // A line ending in a backslash goes on in the next line.
+      while (true) {
+        while (!list.empty() && IsBlank(list.back())) list.pop_back();
+        if (list.empty() || list.back() != u'\\' || n + 1 >= lines.size()) break;
         list.pop_back();
-        if (++n >= lines.size()) break;
-        list += Trim(lines[n]);
+        list += Trim(lines[++n]);
       }
+      if (!list.empty() && list.back() == u'\\') list.pop_back();
       if (!ReadHexList(list, data)) return fail(n, "a hex value holds something other than bytes");
     } else {
       return fail(n, "a value has data of an unknown form");
