@@ -54,7 +54,8 @@ class FakeRegistry : public Registry {
   RegStatus OpenKey(RegKey parent, std::string_view path, RegKey& key) override {
     if (fail_) return fail_;
     const std::string full = Resolve(parent, path);
-    if (full.empty() || !keys_.count(full)) return reg::kFileNotFound;
+    if (full.empty()) return reg::kInvalidHandle;
+    if (!keys_.count(full)) return reg::kFileNotFound;
     key = next_handle_++;
     handles_[key] = full;
     return reg::kSuccess;

@@ -1,0 +1,34 @@
+// Parses any bytes as a .reg hive; what parses must write back to a file that
+// parses to the same hive, and writing that again gives the same bytes.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "adapters/linux/formats/RegFile.h"
+
+using plumeta::adapters::RegFile;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const auto first = RegFile::Parse(bytes, u"HKEY_LOCAL_MACHINE");
+  if (!first.hive) {
+    if (first.error.empty()) std::abort();
+    return 0;
+  }
+  const std::vector<std::uint8_t> written = first.hive->Serialize();
+  const auto second = RegFile::Parse(
+      std::string_view(reinterpret_cast<const char*>(written.data()), written.size()), u"HKEY_LOCAL_MACHINE");
+  if (!second.hive) std::abort();
+  if (second.hive->Serialize() != written) std::abort();
+  const auto& a = first.hive->Keys();
+  const auto& b = second.hive->Keys();
+  if (a.size() != b.size()) std::abort();
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].values.size() != b[i].values.size()) std::abort();
+    for (std::size_t v = 0; v < a[i].values.size(); ++v) {
+      if (a[i].values[v].type != b[i].values[v].type || a[i].values[v].data != b[i].values[v].data)
+        std::abort();
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,224 @@
+#include "adapters/linux/DriveMappedFileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "adapters/linux/formats/DrivePath.h"
+#include "adapters/linux/formats/RegFile.h"
+#include "automation/AutomationError.h"
+
+namespace plumeta::adapters {
+namespace {
+
+bool IsDirectory(const std::filesystem::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsRegularFile(const std::filesystem::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Raises the run-time's file error for an errno of an operation on `path`.
+[[noreturn]] void RaiseFileError(int error, const std::filesystem::path& path) {
+  switch (error) {
+    case ENOENT:
+      Raise(IsDirectory(path.parent_path()) ? err::kFileNotFound : err::kPathNotFound);
+    case ENOTDIR:
+      Raise(err::kPathNotFound);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      Raise(err::kPermissionDenied);
+    case ENOSPC:
+      Raise(err::kDiskFull);
+    default:
+      Raise(err::kPathFileAccessError);
+  }
+}
+
+void WriteAll(int fd, const char* data, std::size_t size, const std::filesystem::path& path) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(fd, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      RaiseFileError(error, path);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+DriveMappedFileSystem::DriveMappedFileSystem(MachineRoot root) : root_(std::move(root)) {}
+
+std::optional<std::filesystem::path> DriveMappedFileSystem::HostPath(StringView path) const {
+  const std::optional<DrivePath> parsed = DrivePath::Parse(path);
+  if (!parsed) return std::nullopt;
+  std::filesystem::path host = root_.DriveFolder(parsed->drive);
+  bool scanning = true;
+  for (const String& part : parsed->parts) {
+    const std::string name = ToUtf8(part);
+    std::filesystem::path next = host / name;
+    struct stat st {};
+    if (scanning && ::lstat(next.c_str(), &st) != 0) {
+      std::string found;
+      if (DIR* dir = ::opendir(host.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+          if (SameRegistryName(FromUtf8(entry->d_name), part)) {
+            found = entry->d_name;
+            break;
+          }
+        }
+        ::closedir(dir);
+      } else {
+        scanning = false;
+      }
+      if (!found.empty())
+        next = host / found;
+      else
+        scanning = false;
+    }
+    host = std::move(next);
+  }
+  return host;
+}
+
+std::filesystem::path DriveMappedFileSystem::Required(StringView path) const {
+  std::optional<std::filesystem::path> host = HostPath(path);
+  if (!host) Raise(err::kBadFileNameOrNumber);
+  return *host;
+}
+
+void DriveMappedFileSystem::EnsureDrive(StringView path) const {
+  if (const auto parsed = DrivePath::Parse(path)) {
+    std::error_code ignored;
+    std::filesystem::create_directories(root_.DriveFolder(parsed->drive), ignored);
+  }
+}
+
+bool DriveMappedFileSystem::FileExists(StringView path) {
+  const auto host = HostPath(path);
+  return host && IsRegularFile(*host);
+}
+
+bool DriveMappedFileSystem::FolderExists(StringView path) {
+  const auto parsed = DrivePath::Parse(path);
+  if (!parsed) return false;
+  if (parsed->parts.empty()) return true;
+  const auto host = HostPath(path);
+  return host && IsDirectory(*host);
+}
+
+void DriveMappedFileSystem::CreateFolder(StringView path) {
+  const auto parsed = DrivePath::Parse(path);
+  if (!parsed) Raise(err::kBadFileNameOrNumber);
+  if (parsed->parts.empty()) Raise(err::kPathFileAccessError);  // a drive's root exists
+  EnsureDrive(path);
+  const std::filesystem::path host = Required(path);
+  if (::mkdir(host.c_str(), 0777) != 0) {
+    if (errno == EEXIST) Raise(err::kPathFileAccessError);
+    RaiseFileError(errno, host);
+  }
+}
+
+std::vector<String> DriveMappedFileSystem::ListFiles(StringView folder, StringView pattern) {
+  std::vector<String> names;
+  const auto host = HostPath(folder);
+  if (!host) return names;
+  DIR* dir = ::opendir(host->c_str());
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const String name = FromUtf8(entry->d_name);
+    if (MatchesWildcard(name, pattern) && IsRegularFile(*host / entry->d_name)) names.push_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end(),
+            [](const String& a, const String& b) { return ToUpperAscii(a) < ToUpperAscii(b); });
+  return names;
+}
+
+void DriveMappedFileSystem::RemoveFile(StringView path) {
+  const std::filesystem::path host = Required(path);
+  if (::unlink(host.c_str()) != 0) RaiseFileError(errno, host);
+}
+
+std::vector<std::uint8_t> DriveMappedFileSystem::ReadBytes(StringView path) {
+  const std::filesystem::path host = Required(path);
+  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) RaiseFileError(errno, host);
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t buffer[65536];
+  while (true) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      RaiseFileError(error == EISDIR ? EIO : error, host);
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+void DriveMappedFileSystem::WriteBytes(StringView path, const std::vector<std::uint8_t>& bytes,
+                                       WriteMode mode) {
+  EnsureDrive(path);
+  const std::filesystem::path host = Required(path);
+  const char* data = reinterpret_cast<const char*>(bytes.data());
+  if (mode == WriteMode::kOverwriteStart) {
+    const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) RaiseFileError(errno, host);
+    WriteAll(fd, data, bytes.size(), host);
+    ::close(fd);
+    return;
+  }
+  if (!IsDirectory(host.parent_path())) Raise(err::kPathNotFound);
+  if (IsDirectory(host)) Raise(err::kPathFileAccessError);
+  std::string temp = (host.parent_path() / ("." + host.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) RaiseFileError(errno, host);
+  mode_t file_mode = 0644;
+  if (struct stat st{}; ::stat(host.c_str(), &st) == 0) file_mode = st.st_mode & 07777;
+  ::fchmod(fd, file_mode);
+  try {
+    WriteAll(fd, data, bytes.size(), host);
+  } catch (...) {
+    ::unlink(temp.c_str());
+    throw;
+  }
+  const bool synced = ::fsync(fd) == 0;
+  const int sync_error = errno;
+  ::close(fd);
+  if (!synced || ::rename(temp.c_str(), host.c_str()) != 0) {
+    const int error = synced ? errno : sync_error;
+    ::unlink(temp.c_str());
+    RaiseFileError(error, host);
+  }
+}
+
+void DriveMappedFileSystem::AppendLine(StringView path, std::string_view line) {
+  EnsureDrive(path);
+  const std::filesystem::path host = Required(path);
+  const int fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) RaiseFileError(errno, host);
+  std::string whole(line);
+  whole += "\r\n";
+  WriteAll(fd, whole.data(), whole.size(), host);
+  ::close(fd);
+}
+
+}  // namespace plumeta::adapters

@@ -1,0 +1,84 @@
+#include "adapters/linux/UnattendedMessageBoxes.h"
+
+#include <fcntl.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+namespace plumeta::adapters {
+namespace {
+
+std::string Quoted(const String& text) {
+  std::string out = "\"";
+  for (char c : ToUtf8(text)) {
+    switch (c) {
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out.push_back(c);
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+UnattendedMessageBoxes::UnattendedMessageBoxes(String app_title, std::filesystem::path log_file,
+                                               bool answer_yes)
+    : app_title_(std::move(app_title)), log_file_(std::move(log_file)), answer_yes_(answer_yes) {}
+
+bool UnattendedMessageBoxes::AnswerYesFromEnvironment() {
+  const char* answer = std::getenv("PLUMETA_ANSWER");
+  return answer && ::strcasecmp(answer, "yes") == 0;
+}
+
+void UnattendedMessageBoxes::ShowPlain(const String& text) { Record("plain", app_title_, text, nullptr); }
+
+void UnattendedMessageBoxes::ShowWarning(const String& title, const String& text) {
+  Record("warning", title, text, nullptr);
+}
+
+bool UnattendedMessageBoxes::AskYesNo(const String& text) {
+  Record("question", app_title_, text, answer_yes_ ? "Yes" : "No");
+  return answer_yes_;
+}
+
+void UnattendedMessageBoxes::Record(const char* kind, const String& title, const String& text,
+                                    const char* answer) {
+  char stamp[32];
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+  std::string line = std::string(stamp) + " " + kind + " title=" + Quoted(title) + " text=" + Quoted(text);
+  if (answer) line += std::string(" answer=") + answer;
+  line += "\n";
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+  std::error_code ignored;
+  std::filesystem::create_directories(log_file_.parent_path(), ignored);
+  const int fd = ::open(log_file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return;  // the stderr line stands alone
+  const ssize_t written = ::write(fd, line.data(), line.size());
+  (void)written;
+  ::close(fd);
+}
+
+}  // namespace plumeta::adapters

@@ -1,0 +1,128 @@
+#include "adapters/linux/DriveMappedFileSystem.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "TempRoot.h"
+#include "adapters/linux/formats/DrivePath.h"
+#include "automation/AutomationError.h"
+
+namespace plumeta::adapters {
+namespace {
+
+using testing_support::TempRoot;
+
+class DriveMappedFileSystemTest : public ::testing::Test {
+ protected:
+  TempRoot root;
+  DriveMappedFileSystem files{MachineRoot(root.Path())};
+
+  std::string Relative(StringView path) {
+    const auto host = files.HostPath(path);
+    return host ? host->lexically_relative(root.Path()).string() : "<none>";
+  }
+};
+
+TEST_F(DriveMappedFileSystemTest, WindowsPathsMapIntoTheirDriveFolder) {
+  const struct {
+    const char16_t* path;
+    const char* host;
+  } cases[] = {
+      {u"C:\\X\\Y", "drive_c/X/Y"},
+      {u"C:/X/Y", "drive_c/X/Y"},
+      {u"c:\\X/Y\\\\Z", "drive_c/X/Y/Z"},
+      {u"\\Scrivex.ini", "drive_c/Scrivex.ini"},
+      {u"/Scrivex.ini", "drive_c/Scrivex.ini"},
+      {u"Tavex\\Temp", "drive_c/Tavex/Temp"},
+      {u"D:\\Data\\Img\\", "drive_d/Data/Img"},
+      {u"z:", "drive_z"},
+      {u"C:\\A\\.\\B\\..\\C", "drive_c/A/C"},
+      {u"C:\\..\\..\\etc\\passwd", "drive_c/etc/passwd"},
+      {u"C:\\A\\..\\..\\..\\B", "drive_c/B"},
+      {u"..\\..\\..", "drive_c"},
+      {u"D:/../drive_c/secret", "drive_d/drive_c/secret"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Relative(c.path), c.host) << ToUtf8(c.path);
+  EXPECT_EQ(Relative(String(u"C:\\a\0b", 6)), "<none>");
+}
+
+TEST_F(DriveMappedFileSystemTest, DotDotCannotWriteOutsideTheDrive) {
+  files.WriteBytes(u"C:\\..\\..\\..\\outside.txt", {'x'}, WriteMode::kReplace);
+  files.AppendLine(u"C:/../../appended.txt", "y");
+  EXPECT_EQ(root.Read("drive_c/outside.txt"), "x");
+  EXPECT_EQ(root.Read("drive_c/appended.txt"), "y\r\n");
+  EXPECT_FALSE(std::filesystem::exists(root.Path().parent_path() / "outside.txt"));
+  EXPECT_FALSE(std::filesystem::exists(root.Path() / "outside.txt"));
+}
+
+TEST_F(DriveMappedFileSystemTest, ExistingNamesMatchWithoutCaseAndNewOnesKeepTheirs) {
+  files.CreateFolder(u"C:\\Tavex");
+  files.CreateFolder(u"C:\\TAVEX\\Temp");
+  files.WriteBytes(u"c:/tavex/TEMP/Sig.bmp", {'1'}, WriteMode::kReplace);
+  files.WriteBytes(u"C:\\Tavex\\Temp\\SIG.BMP", {'2'}, WriteMode::kReplace);
+  EXPECT_EQ(root.Read("drive_c/Tavex/Temp/Sig.bmp"), "2");
+  EXPECT_FALSE(std::filesystem::exists(root.Path() / "drive_c/TAVEX"));
+}
+
+TEST_F(DriveMappedFileSystemTest, ReplacingLeavesNoTemporaryFileBehind) {
+  files.WriteBytes(u"C:\\a.bin", {'1', '2'}, WriteMode::kReplace);
+  files.WriteBytes(u"C:\\a.bin", {'3'}, WriteMode::kReplace);
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(root.Path() / "drive_c")) {
+    ++entries;
+    EXPECT_EQ(e.path().filename(), "a.bin");
+  }
+  EXPECT_EQ(entries, 1);
+}
+
+TEST_F(DriveMappedFileSystemTest, BadPathsAndFoldersRaiseFileErrors) {
+  auto error_of = [](auto&& f) {
+    try {
+      f();
+    } catch (const AutomationError& e) {
+      return e.Number();
+    }
+    return 0;
+  };
+  const String nul_path(u"C:\\a\0b", 6);
+  EXPECT_FALSE(files.FileExists(nul_path));
+  EXPECT_EQ(error_of([&] { files.ReadBytes(nul_path); }), err::kBadFileNameOrNumber);
+  files.CreateFolder(u"C:\\Dir");
+  EXPECT_EQ(error_of([&] { files.ReadBytes(u"C:\\Dir"); }), err::kPathFileAccessError);
+  EXPECT_EQ(error_of([&] { files.WriteBytes(u"C:\\Dir", {'x'}, WriteMode::kReplace); }),
+            err::kPathFileAccessError);
+  EXPECT_EQ(error_of([&] { files.CreateFolder(u"C:\\"); }), err::kPathFileAccessError);
+  if (::geteuid() != 0) {
+    ::chmod((root.Path() / "drive_c/Dir").c_str(), 0555);
+    EXPECT_EQ(error_of([&] { files.WriteBytes(u"C:\\Dir\\x", {'x'}, WriteMode::kReplace); }),
+              err::kPermissionDenied);
+    EXPECT_EQ(error_of([&] { files.AppendLine(u"C:\\Dir\\x", "x"); }), err::kPermissionDenied);
+    ::chmod((root.Path() / "drive_c/Dir").c_str(), 0755);
+  }
+}
+
+TEST(Wildcard, MatchesStarsAndQuestionMarksWithoutCase) {
+  const struct {
+    const char16_t* name;
+    const char16_t* pattern;
+    bool match;
+  } cases[] = {
+      {u"jdoe_20261214.bmp", u"jdoe_20*.bmp", true},
+      {u"JDOE_20.BMP", u"jdoe_20*.bmp", true},
+      {u"jdoe_20.bmpx", u"jdoe_20*.bmp", false},
+      {u"jdoe_2.bmp", u"jdoe_20*.bmp", false},
+      {u"abc", u"a?c", true},
+      {u"ac", u"a?c", false},
+      {u"", u"*", true},
+      {u"", u"", true},
+      {u"x", u"", false},
+      {u"a.b.c", u"*.c", true},
+      {u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", u"*a*a*a*a*a*a*a*a*a*c", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MatchesWildcard(c.name, c.pattern), c.match) << ToUtf8(c.name) << " " << ToUtf8(c.pattern);
+}
+
+}  // namespace
+}  // namespace plumeta::adapters

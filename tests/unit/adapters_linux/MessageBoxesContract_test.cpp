@@ -1,0 +1,180 @@
+// Message boxes: the recording fake and the unattended boxes answer alike; the
+// unattended boxes leave one line per box; Qt boxes show what they are given.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <regex>
+
+#include "TempRoot.h"
+#include "adapters/linux/QtMessageBoxes.h"
+#include "adapters/linux/SessionMessageBoxes.h"
+#include "adapters/linux/UnattendedMessageBoxes.h"
+#include "fakes/FakeServices.h"
+
+namespace plumeta {
+namespace {
+
+using testing_support::ScopedEnv;
+using testing_support::TempRoot;
+
+struct RecordingImpl {
+  fakes::RecordingMessageBoxes boxes;
+};
+struct UnattendedImpl {
+  TempRoot root;
+  adapters::UnattendedMessageBoxes boxes{u"PlumetaZEVDevice2018_2", root.Path() / "messagebox.log", false};
+};
+
+template <class Impl>
+class MessageBoxesContract : public ::testing::Test {
+ protected:
+  Impl impl;
+};
+using Implementations = ::testing::Types<RecordingImpl, UnattendedImpl>;
+TYPED_TEST_SUITE(MessageBoxesContract, Implementations);
+
+TYPED_TEST(MessageBoxesContract, BoxesReturnAndTheQuestionAnswersNo) {
+  ::testing::internal::CaptureStderr();
+  this->impl.boxes.ShowPlain(u"plain");
+  this->impl.boxes.ShowWarning(u"Title", u"warning");
+  EXPECT_FALSE(this->impl.boxes.AskYesNo(u"Retry?"));
+  ::testing::internal::GetCapturedStderr();
+}
+
+// Returns the lines of a text without their leading time stamps, which must be
+// well formed.
+std::vector<std::string> WithoutStamps(const std::string& text) {
+  std::vector<std::string> lines;
+  const std::regex stamp("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d ");
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    const std::string line = text.substr(start, end - start);
+    EXPECT_TRUE(std::regex_search(line, stamp)) << line;
+    lines.push_back(line.size() > 20 ? line.substr(20) : line);
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+TEST(UnattendedMessageBoxes, EachBoxLeavesOneLineOnStderrAndInTheLog) {
+  TempRoot root;
+  adapters::UnattendedMessageBoxes boxes(u"PlumetaZEVDevice2018_2", root.Path() / "messagebox.log", false);
+  ::testing::internal::CaptureStderr();
+  boxes.ShowPlain(u"ERROR #13 Bitmap:LoadFromByteArray:160Type mismatch");
+  boxes.ShowWarning(u"PlumetaZEVDevice2018",
+                    u"ERROR #53 RegistryFuncs:x:10  \"File\" not found\r\nC:\\Temp\tend");
+  EXPECT_FALSE(boxes.AskYesNo(u"The pad is gone. Caf\u00E9?"));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  const std::vector<std::string> expected = {
+      "plain title=\"PlumetaZEVDevice2018_2\" text=\"ERROR #13 "
+      "Bitmap:LoadFromByteArray:160Type mismatch\"",
+      "warning title=\"PlumetaZEVDevice2018\" text=\"ERROR #53 "
+      "RegistryFuncs:x:10  \\\"File\\\" not found\\r\\nC:\\\\Temp\\tend\"",
+      "question title=\"PlumetaZEVDevice2018_2\" text=\"The pad is gone. "
+      "Caf\xC3\xA9?\" answer=No",
+  };
+  EXPECT_EQ(WithoutStamps(root.Read("messagebox.log")), expected);
+  EXPECT_EQ(WithoutStamps(err), expected);
+}
+
+TEST(UnattendedMessageBoxes, ThePlumetaAnswerVariableTurnsTheAnswerToYes) {
+  const struct {
+    const char* value;
+    bool yes;
+  } cases[] = {{"yes", true}, {"YES", true}, {"no", false}, {"1", false}, {nullptr, false}};
+  for (const auto& c : cases) {
+    ScopedEnv env("PLUMETA_ANSWER", c.value);
+    EXPECT_EQ(adapters::UnattendedMessageBoxes::AnswerYesFromEnvironment(), c.yes)
+        << (c.value ? c.value : "unset");
+  }
+  TempRoot root;
+  adapters::UnattendedMessageBoxes boxes(u"T", root.Path() / "sub" / "messagebox.log", true);
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(boxes.AskYesNo(u"Retry?"));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(root.Read("sub/messagebox.log").find("answer=Yes"), std::string::npos);
+}
+
+TEST(SessionMessageBoxes, NoPersonAtTheScreenMeansUnattended) {
+  const struct {
+    const char* unattended;
+    const char* platform;
+    const char* display;
+    bool expected;
+  } cases[] = {
+      {"1", "xcb", ":0", true},          {nullptr, "offscreen", ":0", true},
+      {nullptr, "minimal", ":0", true},  {nullptr, "xcb", nullptr, true},
+      {nullptr, nullptr, nullptr, true}, {nullptr, "wayland", nullptr, true},
+      {"0", "xcb", ":0", true},  // and no QApplication in this process yet
+  };
+  ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+  for (const auto& c : cases) {
+    ScopedEnv a("PLUMETA_UNATTENDED", c.unattended);
+    ScopedEnv b("QT_QPA_PLATFORM", c.platform);
+    ScopedEnv d("DISPLAY", c.display);
+    EXPECT_EQ(adapters::IsUnattended(), c.expected) << (c.platform ? c.platform : "unset");
+  }
+  TempRoot root;
+  ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
+  auto boxes = adapters::MakeSessionMessageBoxes(adapters::MachineRoot(root.Path()), u"App");
+  ASSERT_NE(dynamic_cast<adapters::UnattendedMessageBoxes*>(boxes.get()), nullptr);
+  ::testing::internal::CaptureStderr();
+  boxes->ShowPlain(u"hello");
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(root.Read("messagebox.log").find("plain title=\"App\" text=\"hello\""), std::string::npos);
+}
+
+// Answers the next modal box with a button after noting what it showed.
+struct BoxSeen {
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  bool on_top = false;
+};
+void AnswerNextBox(QMessageBox::StandardButton button, BoxSeen& seen) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, button, &seen] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    seen = BoxSeen{box->windowTitle(), box->text(), box->icon(),
+                   box->windowFlags().testFlag(Qt::WindowStaysOnTopHint)};
+    timer->stop();
+    timer->deleteLater();
+    box->button(button)->click();
+  });
+  timer->start(10);
+}
+
+TEST(QtMessageBoxes, ShowTheirTitlesTextsAndAnswers) {
+  ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
+  int argc = 1;
+  char name[] = "adapters_linux_tests";
+  char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+  adapters::QtMessageBoxes boxes(u"PlumetaZEVDevice2018_2");
+  BoxSeen seen;
+
+  AnswerNextBox(QMessageBox::Ok, seen);
+  boxes.ShowPlain(u"plain text");
+  EXPECT_EQ(seen.title.toStdString(), "PlumetaZEVDevice2018_2");
+  EXPECT_EQ(seen.text.toStdString(), "plain text");
+  EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
+
+  AnswerNextBox(QMessageBox::Ok, seen);
+  boxes.ShowWarning(u"Title", u"warning text");
+  EXPECT_EQ(seen.title.toStdString(), "Title");
+  EXPECT_EQ(seen.icon, QMessageBox::Warning);
+  EXPECT_TRUE(seen.on_top);
+
+  AnswerNextBox(QMessageBox::Yes, seen);
+  EXPECT_TRUE(boxes.AskYesNo(u"Retry?"));
+  EXPECT_EQ(seen.title.toStdString(), "PlumetaZEVDevice2018_2");
+  AnswerNextBox(QMessageBox::No, seen);
+  EXPECT_FALSE(boxes.AskYesNo(u"Retry?"));
+}
+
+}  // namespace
+}  // namespace plumeta

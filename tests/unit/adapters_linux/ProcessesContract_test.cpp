@@ -1,0 +1,138 @@
+// One suite for every Processes, plus the child processes the host really
+// starts.
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "TempRoot.h"
+#include "adapters/linux/DriveMappedFileSystem.h"
+#include "adapters/linux/PosixProcesses.h"
+#include "fakes/FakeServices.h"
+
+namespace plumeta {
+namespace {
+
+using testing_support::ScopedEnv;
+using testing_support::TempRoot;
+
+const String kChild = FromUtf8(PLUMETA_TEST_CHILD);
+
+// The whole command line Windows would pass: the quoted program, a blank, the
+// arguments.
+String CommandLine(const String& program, const String& arguments) {
+  return u"\"" + program + u"\" " + arguments;
+}
+
+struct FakeProcessesImpl {
+  fakes::FakeProcesses processes;
+  std::pair<String, String> Exiting(std::int32_t code) {
+    processes.exit_code = code;
+    return {u"C:\\Windows\\Scrivex\\Zolnar.exe", u"\"C:\\Windows\\Scrivex\\Zolnar.exe\" -v 0403"};
+  }
+  std::pair<String, String> Missing() {
+    processes.start_fails = true;
+    return {u"C:\\Windows\\Scrivex\\Nothing.exe", u"\"C:\\Windows\\Scrivex\\Nothing.exe\""};
+  }
+};
+
+struct PosixProcessesImpl {
+  TempRoot root;
+  adapters::DriveMappedFileSystem files{adapters::MachineRoot(root.Path())};
+  adapters::PosixProcesses processes{files};
+  std::pair<String, String> Exiting(std::int32_t code) {
+    return {kChild, CommandLine(kChild, u"exit " + DecimalText(code))};
+  }
+  std::pair<String, String> Missing() {
+    return {u"C:\\Windows\\Scrivex\\Nothing.exe", u"\"C:\\Windows\\Scrivex\\Nothing.exe\""};
+  }
+};
+
+template <class Impl>
+class ProcessesContract : public ::testing::Test {
+ protected:
+  Impl impl;
+};
+using Implementations = ::testing::Types<FakeProcessesImpl, PosixProcessesImpl>;
+TYPED_TEST_SUITE(ProcessesContract, Implementations);
+
+TYPED_TEST(ProcessesContract, AStartedProgramEndsWithItsSignedExitCode) {
+  for (std::int32_t code : {0, 3, 127, -4, -1}) {
+    const auto [program, line] = this->impl.Exiting(code);
+    auto child = this->impl.processes.Start(program, line);
+    ASSERT_TRUE(child) << code;
+    child->Wait();
+    EXPECT_EQ(child->ExitCode(), code);
+  }
+}
+
+TYPED_TEST(ProcessesContract, AProgramThatCannotStartGivesNothing) {
+  const auto [program, line] = this->impl.Missing();
+  EXPECT_EQ(this->impl.processes.Start(program, line), nullptr);
+}
+
+class PosixProcessesTest : public ::testing::Test {
+ protected:
+  TempRoot root;
+  adapters::DriveMappedFileSystem files{adapters::MachineRoot(root.Path())};
+  adapters::PosixProcesses processes{files};
+
+  std::int32_t Run(const String& program, const String& line) {
+    auto child = processes.Start(program, line);
+    if (!child) return 999;
+    child->Wait();
+    return child->ExitCode();
+  }
+};
+
+TEST_F(PosixProcessesTest, ArgumentsArriveAsACProgramOnWindowsWouldSeeThem) {
+  const std::string out = (root.Path() / "args.txt").string();
+  ScopedEnv env("PLUMETA_TEST_OUT", out.c_str());
+  const struct {
+    const char16_t* arguments;
+    const char* received;  // argv[1..], one per line
+  } cases[] = {
+      {u"args -v 0403 -p \"6001\" -s \"FT A1\"", "args\n-v\n0403\n-p\n6001\n-s\nFT A1\n"},
+      {u"args a\\\\\"b c\" \"x\"\"y\" \\\"q", "args\na\\b c\nx\"y\n\"q\n"},
+      {u"args \"\" caf\u00E9", "args\n\ncaf\xC3\xA9\n"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Run(kChild, CommandLine(kChild, c.arguments)), 0) << ToUtf8(c.arguments);
+    EXPECT_EQ(root.Read("args.txt"), ToUtf8(kChild) + "\n" + c.received);
+  }
+}
+
+TEST_F(PosixProcessesTest, ExitStatusesAreSignedBytesAndSignalsGiveMinusOne) {
+  const struct {
+    const char16_t* arguments;
+    std::int32_t code;
+  } cases[] = {
+      {u"exit 0", 0},    {u"exit 3", 3},    {u"exit 127", 127}, {u"exit 128", -128},
+      {u"exit 252", -4}, {u"exit 255", -1}, {u"signal", -1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Run(kChild, CommandLine(kChild, c.arguments)), c.code) << ToUtf8(c.arguments);
+}
+
+TEST_F(PosixProcessesTest, TheChildReadsNoTerminal) {
+  EXPECT_EQ(Run(kChild, CommandLine(kChild, u"stdin")), 0);
+}
+
+TEST_F(PosixProcessesTest, ADriveMappedProgramPathRunsTheProgramInTheDriveFolder) {
+  const auto folder = root.Path() / "drive_c" / "Windows" / "Scrivex";
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(PLUMETA_TEST_CHILD, folder / "Zolnar.exe");
+  const String program = u"C:\\WINDOWS\\Scrivex\\Zolnar.exe";
+  EXPECT_EQ(Run(program, CommandLine(program, u"exit 7")), 7);
+  // Exit code asked for without a wait: it waits first.
+  auto child = processes.Start(program, CommandLine(program, u"exit 9"));
+  ASSERT_TRUE(child);
+  EXPECT_EQ(child->ExitCode(), 9);
+  EXPECT_EQ(Run(u"C:\\Windows\\Scrivex\\Missing.exe", u"\"C:\\Windows\\Scrivex\\Missing.exe\""), 999);
+  EXPECT_EQ(Run(u"/no/such/program", u"\"/no/such/program\""), 999);
+  // A file that is no program does not start either.
+  root.Write("drive_c/readme.txt", "text");
+  EXPECT_EQ(Run(u"C:\\readme.txt", u"\"C:\\readme.txt\""), 999);
+}
+
+}  // namespace
+}  // namespace plumeta
