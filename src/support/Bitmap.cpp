@@ -274,12 +274,14 @@ ByteArray Bitmap::SaveToByteArray() {
   p.Step(170, [&] { WriteInt32At(b, 50, m_ClrUsedImportant); });
   if (p.Test(180, [&] { return m_ClrUsed != 0; })) {
     p.Step(190, [&] {
+      if (!out.IsAllocated()) Raise(err::kSubscriptOutOfRange);
       CopyBlock(reinterpret_cast<const std::uint8_t*>(m_Palette.data()), m_Palette.size() * 4, 0, b.data(), b.size(),
                 14 + static_cast<std::int64_t>(m_BmpHeaderSize), 4 * static_cast<std::int64_t>(m_ClrUsed));
     });
   }
   p.Step(210, [&] {
     const std::int64_t count = static_cast<std::int64_t>(StoredWidth(m_Width, BytesPerPixel())) * m_Height;
+    if (!out.IsAllocated()) Raise(err::kSubscriptOutOfRange);
     CopyBlock(m_PixelData.data(), m_PixelData.size(), 0, b.data(), b.size(), m_BitmapOffset, count);
   });
   return out;
