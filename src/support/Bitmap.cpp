@@ -86,7 +86,8 @@ std::int16_t Checked16(std::int64_t v) {
 std::optional<Bitmap::Layout> Bitmap::CheckedLayout() const {
   const std::int64_t bpp = QuietBytesPerPixel(m_bitsPerPixel);
   if (bpp < 1 || bpp > 4 || m_Width < 0 || m_Height < 0) return std::nullopt;
-  const std::int64_t stored = QuietStoredWidth(m_Width, bpp);
+  // In 64 bits: a row of more than 2^31 bytes is never held, however the header sizes it.
+  const std::int64_t stored = (m_Width * bpp + 3) / 4 * 4;
   if (stored * m_Height > static_cast<std::int64_t>(m_PixelData.size())) return std::nullopt;
   return Layout{bpp, stored, m_Height};
 }
@@ -359,7 +360,7 @@ void Bitmap::AddFrame(std::int32_t i_Color, std::int16_t i_HorzFrame, std::int16
   }
   const std::size_t old_row = static_cast<std::size_t>(old->stored_width);
   for (std::size_t y = 0; y < height && width > 0; ++y) {
-    std::memcpy(&buffer[(v + y) * row + h * bpp], &m_PixelData[y * old_row], width * bpp);
+    std::memcpy(&buffer[(v + y) * row + h * bpp], m_PixelData.data() + y * old_row, width * bpp);
   }
 
   p.Step(280, [&] { m_PixelData = std::move(buffer); });
@@ -426,7 +427,7 @@ void Bitmap::ConvertTo8BitGray() {
   const std::size_t width = static_cast<std::size_t>(m_Width);
   const std::size_t old_row = static_cast<std::size_t>(old->stored_width);
   for (std::size_t y = 0; y < static_cast<std::size_t>(m_Height); ++y) {
-    const std::uint8_t* from = &m_PixelData[y * old_row];
+    const std::uint8_t* from = m_PixelData.data() + y * old_row;
     std::uint8_t* to = buffer.data() + y * static_cast<std::size_t>(new_row);
     for (std::size_t x = 0; x < width; ++x, from += 4) {
       to[x] = static_cast<std::uint8_t>((from[0] + from[1] + from[2]) / 3);
@@ -450,7 +451,7 @@ std::optional<Bitmap::HistogramTable> Bitmap::Histogram() {
   }
   const std::size_t width = static_cast<std::size_t>(m_Width);
   for (std::size_t y = 0; y < static_cast<std::size_t>(m_Height); ++y) {
-    const std::uint8_t* from = &m_PixelData[y * static_cast<std::size_t>(layout->stored_width)];
+    const std::uint8_t* from = m_PixelData.data() + y * static_cast<std::size_t>(layout->stored_width);
     for (std::size_t x = 0; x < width; ++x) {
       std::uint32_t b = 0;
       if (m_bitsPerPixel == 32) {
