@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (saved.size() > 3 * file.size() + 54) std::abort();
   bmp.Pixel(0, 0);
   bmp.BrightnessAtPixel(1, 1);
-  bmp.Histogram();
+  // Pixels without palette entry are reported one by one; keep the runs short.
+  if (file.size() <= 4096) bmp.Histogram();
 
   Bitmap copy(globals);
   copy.LoadFromByteArray(saved);

@@ -85,7 +85,7 @@ std::int16_t Checked16(std::int64_t v) {
 
 std::optional<Bitmap::Layout> Bitmap::CheckedLayout() const {
   const std::int64_t bpp = QuietBytesPerPixel(m_bitsPerPixel);
-  if (bpp < 1 || bpp > 4 || m_Width < 0 || m_Height < 0) return std::nullopt;
+  if (bpp < 0 || bpp > 4 || m_Width < 0 || m_Height < 0) return std::nullopt;
   // In 64 bits: a row of more than 2^31 bytes is never held, however the header sizes it.
   const std::int64_t stored = (m_Width * bpp + 3) / 4 * 4;
   if (stored * m_Height > static_cast<std::int64_t>(m_PixelData.size())) return std::nullopt;
@@ -247,13 +247,9 @@ ByteArray Bitmap::SaveToByteArray() {
   ByteArray out;
   p.Step(20, [&] {
     if (m_FileSize <= 0) Raise(err::kSubscriptOutOfRange);
-    // No larger array than the image's parts need or than the file it came from.
-    std::int64_t limit = std::max<std::int64_t>(54, m_LoadedLength);
-    if (m_ClrUsed != 0) {
-      limit = std::max<std::int64_t>(limit, 14 + static_cast<std::int64_t>(m_BmpHeaderSize) +
-                                                4 * static_cast<std::int64_t>(m_Palette.size()));
-    }
-    limit = std::max<std::int64_t>(limit, m_BitmapOffset + static_cast<std::int64_t>(m_PixelData.size()));
+    // No larger array than the file the image came from plus all the image holds.
+    const std::int64_t limit = m_LoadedLength + 54 + 4 * static_cast<std::int64_t>(m_Palette.size()) +
+                               static_cast<std::int64_t>(m_PixelData.size());
     if (m_FileSize > limit) Raise(err::kOutOfMemory);
     out = ByteArray(std::vector<std::uint8_t>(static_cast<std::size_t>(m_FileSize)));
   });
@@ -341,11 +337,16 @@ void Bitmap::AddFrame(std::int32_t i_Color, std::int16_t i_HorzFrame, std::int16
   const std::size_t width = static_cast<std::size_t>(m_Width);
   const std::size_t height = static_cast<std::size_t>(m_Height);
   const std::size_t row = static_cast<std::size_t>(new_row);
-  const std::size_t h = static_cast<std::size_t>(horz);
-  const std::size_t v = static_cast<std::size_t>(vert);
+  std::size_t h = static_cast<std::size_t>(horz);
+  std::size_t v = static_cast<std::size_t>(vert);
   std::uint8_t colour[4];
   for (std::size_t k = 0; k < 4; ++k) colour[k] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(i_Color) >> (8 * k));
-  auto paint = [&](std::size_t x, std::size_t y) { std::memcpy(&buffer[y * row + x * bpp], colour, bpp); };
+  // An image without depth (a new or cleared one) has no pixel bytes to move.
+  if (bpp == 0) {
+    h = 0;
+    v = 0;
+  }
+  auto paint = [&](std::size_t x, std::size_t y) { std::memcpy(buffer.data() + y * row + x * bpp, colour, bpp); };
   for (std::size_t y = 0; y < static_cast<std::size_t>(new_height); ++y) {
     for (std::size_t x = 0; x < h; ++x) {
       paint(x, y);
@@ -359,8 +360,8 @@ void Bitmap::AddFrame(std::int32_t i_Color, std::int16_t i_HorzFrame, std::int16
     }
   }
   const std::size_t old_row = static_cast<std::size_t>(old->stored_width);
-  for (std::size_t y = 0; y < height && width > 0; ++y) {
-    std::memcpy(&buffer[(v + y) * row + h * bpp], m_PixelData.data() + y * old_row, width * bpp);
+  for (std::size_t y = 0; y < height && width * bpp > 0; ++y) {
+    std::memcpy(buffer.data() + (v + y) * row + h * bpp, m_PixelData.data() + y * old_row, width * bpp);
   }
 
   p.Step(280, [&] { m_PixelData = std::move(buffer); });

@@ -136,8 +136,8 @@ class Bitmap {
   std::int32_t m_ClrUsedImportant = 0;
   std::vector<std::int32_t> m_Palette;
   std::vector<std::uint8_t> m_PixelData;
-  // The length of the array last loaded; a save never makes a larger array
-  // than this or than the image needs.
+  // The length of the array last loaded; a save never makes an array larger
+  // than this plus the header, palette and rows the image holds.
   std::int64_t m_LoadedLength = 0;
 };
 

@@ -438,6 +438,13 @@ TEST_F(BitmapTest, ClearReturnsToTheEmptyState) {
   EXPECT_THROW(bmp.Palette(0), AutomationError);
   EXPECT_EQ(bmp.Pixel(0, 0), 0);
   EXPECT_EQ(fake.boxes.Texts(), Texts{Box(u"Pixel", 30, 9)});
+  // A frame around nothing changes only the header.
+  fake.boxes.boxes.clear();
+  bmp.AddFrame(255, 2, 0);
+  EXPECT_EQ(bmp.Width(), 4);
+  EXPECT_EQ(bmp.Height(), 0);
+  EXPECT_EQ(bmp.FileSize(), 14);
+  EXPECT_TRUE(fake.boxes.boxes.empty());
   // It loads again.
   bmp.LoadFromByteArray(ByteArray(MakeBmp({.bits = 8})));
   EXPECT_TRUE(bmp.IsLoaded());
