@@ -49,7 +49,8 @@ void BM_SodiumBin2Base64(benchmark::State& state) {
   const std::size_t length = sodium_base64_ENCODED_LEN(kBytes, sodium_base64_VARIANT_ORIGINAL);
   for (auto _ : state) {
     std::string text(length, '\0');
-    sodium_bin2base64(text.data(), length, bytes.data(), bytes.size(), sodium_base64_VARIANT_ORIGINAL);
+    sodium_bin2base64(text.data(), length, bytes.data(), bytes.size(),
+                      sodium_base64_VARIANT_ORIGINAL);
     benchmark::DoNotOptimize(text);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
@@ -70,7 +71,8 @@ BENCHMARK(BM_Base64Decode);
 void BM_SodiumBase642Bin(benchmark::State& state) {
   const std::vector<std::uint8_t> bytes = RandomBytes();
   std::string text(sodium_base64_ENCODED_LEN(kBytes, sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(text.data(), text.size(), bytes.data(), bytes.size(), sodium_base64_VARIANT_ORIGINAL);
+  sodium_bin2base64(text.data(), text.size(), bytes.data(), bytes.size(),
+                    sodium_base64_VARIANT_ORIGINAL);
   text.resize(text.size() - 1);  // the terminator
   for (auto _ : state) {
     std::vector<std::uint8_t> out(kBytes);

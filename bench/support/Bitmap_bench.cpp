@@ -18,7 +18,8 @@ void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
   for (int k = 0; k < 4; ++k) b[at + k] = static_cast<std::uint8_t>(v >> (8 * k));
 }
 
-std::vector<std::uint8_t> MakeBmp(std::int32_t width, std::int32_t height, std::int16_t bits, std::int32_t colours) {
+std::vector<std::uint8_t> MakeBmp(std::int32_t width, std::int32_t height, std::int16_t bits,
+                                  std::int32_t colours) {
   const std::int32_t row = (width * (bits / 8) + 3) / 4 * 4;
   const std::int32_t offset = 54 + 4 * colours;
   std::vector<std::uint8_t> b(static_cast<std::size_t>(offset + row * height));

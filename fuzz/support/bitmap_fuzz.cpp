@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Bitmap bmp(globals);
   bmp.LoadFromByteArray(file);
   const ByteArray saved = bmp.SaveToByteArray();
-  // A save is never larger than the file and what the image holds (palette and rows come from the file).
+  // A save is never larger than the file and what the image holds (palette and rows come from the
+  // file).
   if (saved.size() > 3 * file.size() + 54) std::abort();
   bmp.Pixel(0, 0);
   bmp.BrightnessAtPixel(1, 1);

@@ -14,7 +14,8 @@ namespace plumeta {
 namespace {
 
 constexpr StringView kSource = u"Base64Funcs";
-constexpr StringView kLengthError = u"Length of Base64 encoded input string is not a multiple of 4.";
+constexpr StringView kLengthError =
+    u"Length of Base64 encoded input string is not a multiple of 4.";
 constexpr StringView kIllegalCharacter = u"Illegal character in Base64 encoded data.";
 constexpr std::uint8_t kNotInAlphabet = 255;
 constexpr std::uint8_t kPad = 61;  // "="
@@ -230,7 +231,8 @@ String Base64Encode2(GlobalVars& globals, const ByteArray& i_Bytes, std::int32_t
   }
   String out;
   if (!p.Step(40, [&] {
-        if (n < 0 || static_cast<std::uint64_t>(n) > i_Bytes.size()) Raise(err::kSubscriptOutOfRange);
+        if (n < 0 || static_cast<std::uint64_t>(n) > i_Bytes.size())
+          Raise(err::kSubscriptOutOfRange);
         out.resize(static_cast<std::size_t>(length));
       })) {
     return String();
@@ -240,7 +242,8 @@ String Base64Encode2(GlobalVars& globals, const ByteArray& i_Bytes, std::int32_t
   char16_t* o = out.data();
   std::int64_t k = 0;
   for (; k + 3 <= n; k += 3, o += 4) {
-    const std::uint32_t v = (std::uint32_t{in[k]} << 16) | (std::uint32_t{in[k + 1]} << 8) | in[k + 2];
+    const std::uint32_t v =
+        (std::uint32_t{in[k]} << 16) | (std::uint32_t{in[k + 1]} << 8) | in[k + 2];
     o[0] = map[v >> 18];
     o[1] = map[(v >> 12) & 63];
     o[2] = map[(v >> 6) & 63];
@@ -257,7 +260,9 @@ String Base64Encode2(GlobalVars& globals, const ByteArray& i_Bytes, std::int32_t
   return out;
 }
 
-ByteArray Base64Decode(GlobalVars& globals, StringView i_Text) { return Decode(globals, i_Text, true); }
+ByteArray Base64Decode(GlobalVars& globals, StringView i_Text) {
+  return Decode(globals, i_Text, true);
+}
 
 ByteArray ConvertStringToBytes(GlobalVars& globals, StringView i_Text) {
   ErrBoxSink sink(globals);

@@ -27,7 +27,8 @@ std::int32_t Checked32(std::int64_t v) {
 
 // The byte routines: a field must lie wholly inside the array.
 std::uint32_t ReadAt(const std::vector<std::uint8_t>& a, std::int64_t offset, int size) {
-  if (offset < 0 || offset + size > static_cast<std::int64_t>(a.size())) Raise(err::kSubscriptOutOfRange);
+  if (offset < 0 || offset + size > static_cast<std::int64_t>(a.size()))
+    Raise(err::kSubscriptOutOfRange);
   std::uint32_t v = 0;
   for (int k = size - 1; k >= 0; --k) v = (v << 8) | a[static_cast<std::size_t>(offset + k)];
   return v;
@@ -39,8 +40,10 @@ std::int32_t ReadInt32At(const std::vector<std::uint8_t>& a, std::int64_t offset
   return static_cast<std::int32_t>(ReadAt(a, offset, 4));
 }
 void WriteAt(std::vector<std::uint8_t>& a, std::int64_t offset, std::uint32_t value, int size) {
-  if (offset < 0 || offset + size > static_cast<std::int64_t>(a.size())) Raise(err::kSubscriptOutOfRange);
-  for (int k = 0; k < size; ++k) a[static_cast<std::size_t>(offset + k)] = static_cast<std::uint8_t>(value >> (8 * k));
+  if (offset < 0 || offset + size > static_cast<std::int64_t>(a.size()))
+    Raise(err::kSubscriptOutOfRange);
+  for (int k = 0; k < size; ++k)
+    a[static_cast<std::size_t>(offset + k)] = static_cast<std::uint8_t>(value >> (8 * k));
 }
 void WriteInt16At(std::vector<std::uint8_t>& a, std::int64_t offset, std::int16_t value) {
   WriteAt(a, offset, static_cast<std::uint16_t>(value), 2);
@@ -75,7 +78,8 @@ std::int64_t QuietStoredWidth(std::int64_t width, std::int64_t bytes_per_pixel) 
 }
 
 std::int16_t Checked16(std::int64_t v) {
-  if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max()) {
+  if (v < std::numeric_limits<std::int16_t>::min() ||
+      v > std::numeric_limits<std::int16_t>::max()) {
     Raise(err::kOverflow);
   }
   return static_cast<std::int16_t>(v);
@@ -105,7 +109,8 @@ std::size_t Bitmap::ByteOffset(std::int64_t x, std::int64_t y, std::int64_t byte
 }
 
 std::int32_t Bitmap::Palette(std::int32_t i_Index) const {
-  if (i_Index < 0 || static_cast<std::size_t>(i_Index) >= m_Palette.size()) Raise(err::kSubscriptOutOfRange);
+  if (i_Index < 0 || static_cast<std::size_t>(i_Index) >= m_Palette.size())
+    Raise(err::kSubscriptOutOfRange);
   return m_Palette[static_cast<std::size_t>(i_Index)];
 }
 
@@ -120,7 +125,8 @@ std::int32_t Bitmap::Pixel(std::int32_t i_XPos, std::int32_t i_YPos) {
     ByteOffset(i_XPos, i_YPos, bpp - 1);
     if (bpp > 4) Raise(err::kOverflow);
     std::uint32_t v = 0;
-    for (std::int64_t k = bpp - 1; k >= 0; --k) v = (v << 8) | m_PixelData[at + static_cast<std::size_t>(k)];
+    for (std::int64_t k = bpp - 1; k >= 0; --k)
+      v = (v << 8) | m_PixelData[at + static_cast<std::size_t>(k)];
     result = static_cast<std::int32_t>(v);
   });
   return result;
@@ -135,7 +141,8 @@ void Bitmap::SetPixel(std::int32_t i_XPos, std::int32_t i_YPos, std::int32_t i_P
     ByteOffset(i_XPos, i_YPos, bpp - 1);
     if (bpp > 4) Raise(err::kOverflow);
     for (std::int64_t k = 0; k < bpp; ++k) {
-      m_PixelData[at + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(i_Pixel) >> (8 * k));
+      m_PixelData[at + static_cast<std::size_t>(k)] =
+          static_cast<std::uint8_t>(static_cast<std::uint32_t>(i_Pixel) >> (8 * k));
     }
   });
 }
@@ -164,7 +171,9 @@ std::int16_t Bitmap::BytesPerPixel() {
   PlainBoxSink sink(globals_);
   Procedure p(kSource, u"BytesPerPixel", sink, Separator::kNone);
   std::int16_t result = 0;
-  p.Step(10, [&] { result = static_cast<std::int16_t>(MakeMultipleOf(globals_, m_bitsPerPixel, 8).value_or(0) / 8); });
+  p.Step(10, [&] {
+    result = static_cast<std::int16_t>(MakeMultipleOf(globals_, m_bitsPerPixel, 8).value_or(0) / 8);
+  });
   return result;
 }
 
@@ -201,7 +210,8 @@ void Bitmap::LoadFromByteArray(const ByteArray& i_ArrayOfBytes) {
   if (p.Test(160, [&] { return m_ClrUsed != 0; })) {
     // A palette that could not lie inside the array is not made; none is left.
     p.Step(170, [&] {
-      if (m_ClrUsed < 0 || static_cast<std::int64_t>(m_ClrUsed) * 4 > static_cast<std::int64_t>(bytes.size())) {
+      if (m_ClrUsed < 0 ||
+          static_cast<std::int64_t>(m_ClrUsed) * 4 > static_cast<std::int64_t>(bytes.size())) {
         m_Palette.clear();
         Raise(err::kSubscriptOutOfRange);
       }
@@ -234,7 +244,8 @@ void Bitmap::LoadFromByteArray(const ByteArray& i_ArrayOfBytes) {
   });
   p.Step(210, [&] {
     if (!copied) {
-      CopyBlock(bytes.data(), bytes.size(), m_BitmapOffset, m_PixelData.data(), m_PixelData.size(), 0, size);
+      CopyBlock(bytes.data(), bytes.size(), m_BitmapOffset, m_PixelData.data(), m_PixelData.size(),
+                0, size);
     }
   });
   m_IsLoaded = true;
@@ -248,7 +259,8 @@ ByteArray Bitmap::SaveToByteArray() {
   p.Step(20, [&] {
     if (m_FileSize <= 0) Raise(err::kSubscriptOutOfRange);
     // No larger array than the file the image came from plus all the image holds.
-    const std::int64_t limit = m_LoadedLength + 54 + 4 * static_cast<std::int64_t>(m_Palette.size()) +
+    const std::int64_t limit = m_LoadedLength + 54 +
+                               4 * static_cast<std::int64_t>(m_Palette.size()) +
                                static_cast<std::int64_t>(m_PixelData.size());
     if (m_FileSize > limit) Raise(err::kOutOfMemory);
     out = ByteArray(std::vector<std::uint8_t>(static_cast<std::size_t>(m_FileSize)));
@@ -272,12 +284,14 @@ ByteArray Bitmap::SaveToByteArray() {
   if (p.Test(180, [&] { return m_ClrUsed != 0; })) {
     p.Step(190, [&] {
       if (!out.IsAllocated()) Raise(err::kSubscriptOutOfRange);
-      CopyBlock(reinterpret_cast<const std::uint8_t*>(m_Palette.data()), m_Palette.size() * 4, 0, b.data(), b.size(),
-                14 + static_cast<std::int64_t>(m_BmpHeaderSize), 4 * static_cast<std::int64_t>(m_ClrUsed));
+      CopyBlock(reinterpret_cast<const std::uint8_t*>(m_Palette.data()), m_Palette.size() * 4, 0,
+                b.data(), b.size(), 14 + static_cast<std::int64_t>(m_BmpHeaderSize),
+                4 * static_cast<std::int64_t>(m_ClrUsed));
     });
   }
   p.Step(210, [&] {
-    const std::int64_t count = static_cast<std::int64_t>(StoredWidth(m_Width, BytesPerPixel())) * m_Height;
+    const std::int64_t count =
+        static_cast<std::int64_t>(StoredWidth(m_Width, BytesPerPixel())) * m_Height;
     if (!out.IsAllocated()) Raise(err::kSubscriptOutOfRange);
     CopyBlock(m_PixelData.data(), m_PixelData.size(), 0, b.data(), b.size(), m_BitmapOffset, count);
   });
@@ -318,8 +332,13 @@ void Bitmap::AddFrame(std::int32_t i_Color, std::int16_t i_HorzFrame, std::int16
   std::int32_t new_row = 0;
   std::vector<std::uint8_t> buffer;
   // Nothing is changed unless the new buffer can be made and the old one holds its rows.
-  if (!p.Step(50, [&] { new_width = Checked32(m_Width + static_cast<std::int64_t>(Checked16(2 * horz))); }) ||
-      !p.Step(60, [&] { new_height = Checked32(m_Height + static_cast<std::int64_t>(Checked16(2 * vert))); })) {
+  if (!p.Step(50,
+              [&] {
+                new_width = Checked32(m_Width + static_cast<std::int64_t>(Checked16(2 * horz)));
+              }) ||
+      !p.Step(60, [&] {
+        new_height = Checked32(m_Height + static_cast<std::int64_t>(Checked16(2 * vert)));
+      })) {
     return;
   }
   p.Step(70, [&] { new_row = StoredWidth(new_width, BytesPerPixel()); });
@@ -340,13 +359,16 @@ void Bitmap::AddFrame(std::int32_t i_Color, std::int16_t i_HorzFrame, std::int16
   std::size_t h = static_cast<std::size_t>(horz);
   std::size_t v = static_cast<std::size_t>(vert);
   std::uint8_t colour[4];
-  for (std::size_t k = 0; k < 4; ++k) colour[k] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(i_Color) >> (8 * k));
+  for (std::size_t k = 0; k < 4; ++k)
+    colour[k] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(i_Color) >> (8 * k));
   // An image without depth (a new or cleared one) has no pixel bytes to move.
   if (bpp == 0) {
     h = 0;
     v = 0;
   }
-  auto paint = [&](std::size_t x, std::size_t y) { std::memcpy(buffer.data() + y * row + x * bpp, colour, bpp); };
+  auto paint = [&](std::size_t x, std::size_t y) {
+    std::memcpy(buffer.data() + y * row + x * bpp, colour, bpp);
+  };
   for (std::size_t y = 0; y < static_cast<std::size_t>(new_height); ++y) {
     for (std::size_t x = 0; x < h; ++x) {
       paint(x, y);
@@ -361,7 +383,8 @@ void Bitmap::AddFrame(std::int32_t i_Color, std::int16_t i_HorzFrame, std::int16
   }
   const std::size_t old_row = static_cast<std::size_t>(old->stored_width);
   for (std::size_t y = 0; y < height && width * bpp > 0; ++y) {
-    std::memcpy(buffer.data() + (v + y) * row + h * bpp, m_PixelData.data() + y * old_row, width * bpp);
+    std::memcpy(buffer.data() + (v + y) * row + h * bpp, m_PixelData.data() + y * old_row,
+                width * bpp);
   }
 
   p.Step(280, [&] { m_PixelData = std::move(buffer); });
@@ -372,10 +395,15 @@ void Bitmap::AddFrame(std::int32_t i_Color, std::int16_t i_HorzFrame, std::int16
 
 void Bitmap::FinishHeader(Procedure& p, std::int32_t statement) {
   p.Step(statement, [&] {
-    m_BitmapOffset = Checked32(14 + static_cast<std::int64_t>(m_BmpHeaderSize) + 4 * static_cast<std::int64_t>(m_ClrUsed));
+    m_BitmapOffset = Checked32(14 + static_cast<std::int64_t>(m_BmpHeaderSize) +
+                               4 * static_cast<std::int64_t>(m_ClrUsed));
   });
-  p.Step(statement + 10, [&] { m_SizeImage = Checked32(static_cast<std::int64_t>(StoredWidth(m_Width, BytesPerPixel())) * m_Height); });
-  p.Step(statement + 20, [&] { m_FileSize = Checked32(static_cast<std::int64_t>(m_BitmapOffset) + m_SizeImage); });
+  p.Step(statement + 10, [&] {
+    m_SizeImage =
+        Checked32(static_cast<std::int64_t>(StoredWidth(m_Width, BytesPerPixel())) * m_Height);
+  });
+  p.Step(statement + 20,
+         [&] { m_FileSize = Checked32(static_cast<std::int64_t>(m_BitmapOffset) + m_SizeImage); });
 }
 
 void Bitmap::Clear() {
@@ -452,7 +480,8 @@ std::optional<Bitmap::HistogramTable> Bitmap::Histogram() {
   }
   const std::size_t width = static_cast<std::size_t>(m_Width);
   for (std::size_t y = 0; y < static_cast<std::size_t>(m_Height); ++y) {
-    const std::uint8_t* from = m_PixelData.data() + y * static_cast<std::size_t>(layout->stored_width);
+    const std::uint8_t* from =
+        m_PixelData.data() + y * static_cast<std::size_t>(layout->stored_width);
     for (std::size_t x = 0; x < width; ++x) {
       std::uint32_t b = 0;
       if (m_bitsPerPixel == 32) {

@@ -36,8 +36,8 @@ std::vector<std::uint8_t> Bmp24(std::int32_t width, std::int32_t height) {
 TEST(QtPictureLoaderTest, ASavedGreyImageBecomesAPictureOfItsSize) {
   fakes::FakePlatform fake;
   QtPictureLoader loader;
-  Platform platform{fake.registry, fake.ini, fake.files, fake.codepage, fake.clock,
-                    fake.session,  fake.boxes, fake.processes, fake.objects, loader};
+  Platform platform{fake.registry, fake.ini,   fake.files,     fake.codepage, fake.clock,
+                    fake.session,  fake.boxes, fake.processes, fake.objects,  loader};
   GlobalVars globals{platform, u"PlumetaZEVDevice2018_2"};
   // A 32-bit image converted to grey, as the fingerprint path does.
   std::vector<std::uint8_t> file = Bmp24(17, 5);

@@ -17,14 +17,15 @@ namespace {
 using Box = fakes::RecordingMessageBoxes::Box;
 
 const String kLengthError =
-    u"ERROR #-2147221504 Base64Funcs:Base64Decode:40 Length of Base64 encoded input string is not a multiple of 4.";
+    u"ERROR #-2147221504 Base64Funcs:Base64Decode:40 Length of Base64 encoded input string is not "
+    u"a multiple of 4.";
 String Illegal(int statement) {
   return u"ERROR #-2147221504 Base64Funcs:Base64Decode:" + DecimalText(statement) +
          u" Illegal character in Base64 encoded data.";
 }
 String RunTime(int number, int statement, StringView description) {
-  return u"ERROR #" + DecimalText(number) + u" Base64Funcs:Base64Decode:" + DecimalText(statement) + u" " +
-         String(description);
+  return u"ERROR #" + DecimalText(number) + u" Base64Funcs:Base64Decode:" + DecimalText(statement) +
+         u" " + String(description);
 }
 
 std::vector<std::uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
@@ -48,8 +49,9 @@ TEST_F(Base64Test, Rfc4648VectorsBothWays) {
     std::string_view bytes;
     StringView text;
   };
-  for (const Case& c : {Case{"", u""}, Case{"f", u"Zg=="}, Case{"fo", u"Zm8="}, Case{"foo", u"Zm9v"},
-                        Case{"foob", u"Zm9vYg=="}, Case{"fooba", u"Zm9vYmE="}, Case{"foobar", u"Zm9vYmFy"}}) {
+  for (const Case& c :
+       {Case{"", u""}, Case{"f", u"Zg=="}, Case{"fo", u"Zm8="}, Case{"foo", u"Zm9v"},
+        Case{"foob", u"Zm9vYg=="}, Case{"fooba", u"Zm9vYmE="}, Case{"foobar", u"Zm9vYmFy"}}) {
     EXPECT_EQ(Encode(Bytes(c.bytes)), c.text) << c.bytes;
     const ByteArray decoded = Base64Decode(globals, c.text);
     EXPECT_TRUE(decoded.IsAllocated());
@@ -65,7 +67,8 @@ TEST_F(Base64Test, EveryByteValueRoundTripsWithoutLineBreaksAtTheEncodedLength) 
     for (std::size_t k = 0; k < n; ++k) bytes[k] = static_cast<std::uint8_t>(k * 7 + k / 256);
     const String text = Encode(bytes);
     EXPECT_EQ(text.size(), (n + 2) / 3 * 4);
-    EXPECT_EQ(text.find_first_not_of(u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+    EXPECT_EQ(text.find_first_not_of(
+                  u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
               String::npos);
     EXPECT_EQ(text.find(u'='), n % 3 == 0 ? String::npos : text.size() - (3 - n % 3));
     EXPECT_EQ(Decode(text), bytes) << n;
@@ -85,9 +88,10 @@ TEST_F(Base64Test, EncodeReportsANeverAllocatedArrayAndABadCount) {
   EXPECT_TRUE(IsEmpty(Base64Encode(globals, ByteArray())));
   EXPECT_EQ(Base64Encode2(globals, ByteArray(Bytes("foo")), 4), u"");
   EXPECT_EQ(Base64Encode2(globals, ByteArray(Bytes("foo")), -1), u"");
-  EXPECT_EQ(fake.boxes.Texts(), (std::vector<String>{u"ERROR #9 Base64Funcs:Base64Encode:10 Subscript out of range",
-                                                     u"ERROR #9 Base64Funcs:Base64Encode2:40 Subscript out of range",
-                                                     u"ERROR #9 Base64Funcs:Base64Encode2:40 Subscript out of range"}));
+  EXPECT_EQ(fake.boxes.Texts(),
+            (std::vector<String>{u"ERROR #9 Base64Funcs:Base64Encode:10 Subscript out of range",
+                                 u"ERROR #9 Base64Funcs:Base64Encode2:40 Subscript out of range",
+                                 u"ERROR #9 Base64Funcs:Base64Encode2:40 Subscript out of range"}));
   EXPECT_EQ(fake.boxes.boxes[0].kind, Box::kWarning);
   EXPECT_EQ(fake.boxes.boxes[0].title, u"PlumetaZEVDevice2018_2");
 }
@@ -105,8 +109,8 @@ TEST_F(Base64Test, UnpaddedTextReportsTheLengthOnceAndStillDecodes) {
     StringView text;
     std::string_view bytes;
   };
-  for (const Case& c : {Case{u"Zm9vYg", "foob"}, Case{u"Zm9vYmE", "fooba"}, Case{u"Zm8", "fo"}, Case{u"==", ""},
-                        Case{u"Zm9vYg=", "foob"}}) {
+  for (const Case& c : {Case{u"Zm9vYg", "foob"}, Case{u"Zm9vYmE", "fooba"}, Case{u"Zm8", "fo"},
+                        Case{u"==", ""}, Case{u"Zm9vYg=", "foob"}}) {
     fake.boxes.boxes.clear();
     EXPECT_EQ(Decode(c.text), Bytes(c.bytes)) << ToUtf8(c.text);
     EXPECT_EQ(fake.boxes.Texts(), std::vector<String>{kLengthError}) << ToUtf8(c.text);
@@ -131,7 +135,9 @@ TEST_F(Base64Test, BadCharactersAreReportedStepByStepAndDecodingGoesOn) {
       {u"Zm9vY\u20ACFy", {'f', 'o', 'o', 111, 241, 'r'}, {Illegal(260)}},
       // U+0080 to U+00FF: reported at 200, then the table has no entry for it
       // and the previous group's value stays.
-      {u"Zm9vY\u00E9Fy", {'f', 'o', 'o', 'b', 'a', 'r'}, {Illegal(200), RunTime(9, 230, u"Subscript out of range")}},
+      {u"Zm9vY\u00E9Fy",
+       {'f', 'o', 'o', 'b', 'a', 'r'},
+       {Illegal(200), RunTime(9, 230, u"Subscript out of range")}},
       // A single character: the second read runs past the end, and so does the write.
       {u"Z",
        {},
@@ -149,7 +155,8 @@ TEST_F(Base64Test, BadCharactersAreReportedStepByStepAndDecodingGoesOn) {
 }
 
 TEST_F(Base64Test, FastDecodingAgreesWithTheStepByStepDecoder) {
-  const StringView pieces[] = {u"A", u"Z", u"a", u"z", u"0", u"9", u"+", u"/", u"=", u"\n", u" ", u"\u00E9", u"\u20AC"};
+  const StringView pieces[] = {u"A", u"Z", u"a",  u"z", u"0",      u"9",     u"+",
+                               u"/", u"=", u"\n", u" ", u"\u00E9", u"\u20AC"};
   std::mt19937 random(20261214);
   for (int round = 0; round < 400; ++round) {
     String text;
@@ -177,7 +184,8 @@ TEST_F(Base64Test, TheMapsAreReadyAfterFirstUse) {
 }
 
 TEST_F(Base64Test, OneBytePerCharacter) {
-  EXPECT_EQ(ConvertStringToBytes(globals, u"a\u20ACb\u00FF").Bytes(), (std::vector<std::uint8_t>{'a', 63, 'b', 255}));
+  EXPECT_EQ(ConvertStringToBytes(globals, u"a\u20ACb\u00FF").Bytes(),
+            (std::vector<std::uint8_t>{'a', 63, 'b', 255}));
   EXPECT_TRUE(ConvertStringToBytes(globals, u"").IsAllocated());
   EXPECT_EQ(ConvertStringToBytes(globals, u"").size(), 0u);
   EXPECT_EQ(ConvertBytesToString(globals, ByteArray({0, 255})), String(u"\u0000\u00FF", 2));

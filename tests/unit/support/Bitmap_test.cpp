@@ -17,8 +17,8 @@ using Bytes = std::vector<std::uint8_t>;
 using Texts = std::vector<String>;
 
 String Box(StringView procedure, int statement, int number) {
-  return u"ERROR #" + DecimalText(number) + u" Bitmap:" + String(procedure) + u":" + DecimalText(statement) +
-         StandardDescription(number);
+  return u"ERROR #" + DecimalText(number) + u" Bitmap:" + String(procedure) + u":" +
+         DecimalText(statement) + StandardDescription(number);
 }
 
 // The bytes that a save writes as 0 whatever the file held: the reserved field.
@@ -74,13 +74,19 @@ TEST_F(BitmapTest, TwentyFourBitRowsArePaddedAndPixelsHaveBlueLowest) {
 
 TEST_F(BitmapTest, BytesOutsideTheFieldsComeBackAsZeros) {
   // A longer info header, no palette although 8-bit, a gap before the rows and a trailer.
-  const Bytes file = MakeBmp({.width = 3, .height = 2, .bits = 8, .header_size = 56, .gap = 6, .trailer = 3,
+  const Bytes file = MakeBmp({.width = 3,
+                              .height = 2,
+                              .bits = 8,
+                              .header_size = 56,
+                              .gap = 6,
+                              .trailer = 3,
                               .filler = 0x5A});
   Bitmap bmp = Loaded(file);
   Bytes want(file.size(), 0);
   std::copy(file.begin(), file.begin() + 54, want.begin());
   const std::size_t offset = 14 + 56 + 6;
-  for (std::size_t y = 0; y < 2; ++y) std::copy_n(file.begin() + offset + 4 * y, 3, want.begin() + offset + 4 * y);
+  for (std::size_t y = 0; y < 2; ++y)
+    std::copy_n(file.begin() + offset + 4 * y, 3, want.begin() + offset + 4 * y);
   // The padding of stored rows is kept: the rows are copied as stored.
   for (std::size_t y = 0; y < 2; ++y) want[offset + 4 * y + 3] = 0x5A;
   EXPECT_EQ(bmp.SaveToByteArray().Bytes(), WithReservedZero(want));
@@ -97,8 +103,10 @@ TEST_F(BitmapTest, PixelWriterAndStoredWidth) {
     std::int16_t bytes_per_pixel;
     std::int32_t want;
   };
-  for (const Case& c : {Case{1, 3, 4}, Case{3, 3, 12}, Case{5, 1, 8}, Case{0, 4, 0}, Case{1702, 1, 1704}}) {
-    EXPECT_EQ(bmp.StoredWidth(c.width, c.bytes_per_pixel), c.want) << c.width << " " << c.bytes_per_pixel;
+  for (const Case& c :
+       {Case{1, 3, 4}, Case{3, 3, 12}, Case{5, 1, 8}, Case{0, 4, 0}, Case{1702, 1, 1704}}) {
+    EXPECT_EQ(bmp.StoredWidth(c.width, c.bytes_per_pixel), c.want)
+        << c.width << " " << c.bytes_per_pixel;
   }
   EXPECT_TRUE(fake.boxes.boxes.empty());
   EXPECT_EQ(bmp.StoredWidth(0x40000000, 4), 0);
@@ -132,9 +140,9 @@ TEST_F(BitmapTest, BrightnessReportsEachFailingRead) {
   Bitmap b8 = Loaded(MakeBmp({.bits = 8}));
   EXPECT_EQ(b8.BrightnessAtPixel(0, 0), 0);
   EXPECT_EQ(fake.boxes.Texts(),
-            (Texts{Box(u"BrightnessAtPixel", 40, 9), Box(u"BrightnessAtPixel", 50, 9), Box(u"BrightnessAtPixel", 60, 9),
-                   Box(u"BrightnessAtPixel", 90, 9), Box(u"BrightnessAtPixel", 100, 9),
-                   Box(u"BrightnessAtPixel", 110, 9)}));
+            (Texts{Box(u"BrightnessAtPixel", 40, 9), Box(u"BrightnessAtPixel", 50, 9),
+                   Box(u"BrightnessAtPixel", 60, 9), Box(u"BrightnessAtPixel", 90, 9),
+                   Box(u"BrightnessAtPixel", 100, 9), Box(u"BrightnessAtPixel", 110, 9)}));
   EXPECT_EQ(fake.boxes.boxes[0].kind, fakes::RecordingMessageBoxes::Box::kPlain);
 }
 
@@ -151,8 +159,9 @@ TEST_F(BitmapTest, PixelOutsideItsRowFailsWithOneBoxAndGivesZero) {
   b24.SetPixel(1, 0, -1);
   EXPECT_EQ(b24.Pixel(0, 0), 0x030201);
   EXPECT_EQ(b8.Pixel(0x40000000, 0), 0);
-  EXPECT_EQ(fake.boxes.Texts(), (Texts{Box(u"Pixel", 30, 9), Box(u"Pixel", 30, 9), Box(u"Pixel", 30, 9),
-                                       Box(u"Pixel", 30, 9), Box(u"Pixel", 10, 9), Box(u"Pixel", 30, 9)}));
+  EXPECT_EQ(fake.boxes.Texts(),
+            (Texts{Box(u"Pixel", 30, 9), Box(u"Pixel", 30, 9), Box(u"Pixel", 30, 9),
+                   Box(u"Pixel", 30, 9), Box(u"Pixel", 10, 9), Box(u"Pixel", 30, 9)}));
   Bitmap b32 = Loaded(MakeBmp({.bits = 32}));
   fake.boxes.boxes.clear();
   EXPECT_EQ(b32.Pixel(0x40000000, 0), 0);
@@ -186,24 +195,73 @@ TEST_F(BitmapTest, HostileHeadersAreReportedAndNothingLeavesItsBounds) {
   };
   const Bytes good = MakeBmp({.width = 5, .height = 3, .bits = 8, .clr_used = 4});
   const std::vector<Case> cases = {
-      {"negative height", 22, static_cast<std::uint32_t>(-3), 4, {Box(u"LoadFromByteArray", 200, 9), Box(u"LoadFromByteArray", 210, 9)}, 4},
-      {"huge height", 22, 0x7FFFFFFF, 4, {Box(u"LoadFromByteArray", 200, 9), Box(u"LoadFromByteArray", 210, 9)}, 4},
+      {"negative height",
+       22,
+       static_cast<std::uint32_t>(-3),
+       4,
+       {Box(u"LoadFromByteArray", 200, 9), Box(u"LoadFromByteArray", 210, 9)},
+       4},
+      {"huge height",
+       22,
+       0x7FFFFFFF,
+       4,
+       {Box(u"LoadFromByteArray", 200, 9), Box(u"LoadFromByteArray", 210, 9)},
+       4},
       {"zero height", 22, 0, 4, {}, 4},
       {"huge width", 18, 0x7FFFFFFF, 4, {u"ERROR #6 GlobalVars:MakeMultipleOf:10Overflow"}, 4},
-      {"wide beyond the file", 18, 0x40000000, 4, {Box(u"LoadFromByteArray", 200, 9), Box(u"LoadFromByteArray", 210, 9)}, 4},
-      {"negative width", 18, static_cast<std::uint32_t>(-20), 4, {Box(u"LoadFromByteArray", 200, 9), Box(u"LoadFromByteArray", 210, 9)}, 4},
-      {"ClrUsed beyond the file", 46, 1000000, 4, {Box(u"LoadFromByteArray", 170, 9), Box(u"LoadFromByteArray", 180, 9)}, 0},
-      {"negative ClrUsed", 46, static_cast<std::uint32_t>(-1), 4, {Box(u"LoadFromByteArray", 170, 9), Box(u"LoadFromByteArray", 180, 9)}, 0},
+      {"wide beyond the file",
+       18,
+       0x40000000,
+       4,
+       {Box(u"LoadFromByteArray", 200, 9), Box(u"LoadFromByteArray", 210, 9)},
+       4},
+      {"negative width",
+       18,
+       static_cast<std::uint32_t>(-20),
+       4,
+       {Box(u"LoadFromByteArray", 200, 9), Box(u"LoadFromByteArray", 210, 9)},
+       4},
+      {"ClrUsed beyond the file",
+       46,
+       1000000,
+       4,
+       {Box(u"LoadFromByteArray", 170, 9), Box(u"LoadFromByteArray", 180, 9)},
+       0},
+      {"negative ClrUsed",
+       46,
+       static_cast<std::uint32_t>(-1),
+       4,
+       {Box(u"LoadFromByteArray", 170, 9), Box(u"LoadFromByteArray", 180, 9)},
+       0},
       {"palette running past the end", 46, 20, 4, {Box(u"LoadFromByteArray", 180, 9)}, 20},
       {"header size past the end", 14, 0x7FFFFFF0, 4, {Box(u"LoadFromByteArray", 180, 9)}, 4},
-      {"negative header size", 14, static_cast<std::uint32_t>(-100), 4, {Box(u"LoadFromByteArray", 180, 9)}, 4},
-      {"rows running past the end", 10, 14 + 40 + 16 + 8, 4, {Box(u"LoadFromByteArray", 210, 9)}, 4},
+      {"negative header size",
+       14,
+       static_cast<std::uint32_t>(-100),
+       4,
+       {Box(u"LoadFromByteArray", 180, 9)},
+       4},
+      {"rows running past the end",
+       10,
+       14 + 40 + 16 + 8,
+       4,
+       {Box(u"LoadFromByteArray", 210, 9)},
+       4},
       {"rows beyond the end", 10, 0x7FFFFFFF, 4, {Box(u"LoadFromByteArray", 210, 9)}, 4},
-      {"negative row offset", 10, static_cast<std::uint32_t>(-8), 4, {Box(u"LoadFromByteArray", 210, 9)}, 4},
+      {"negative row offset",
+       10,
+       static_cast<std::uint32_t>(-8),
+       4,
+       {Box(u"LoadFromByteArray", 210, 9)},
+       4},
       {"depth of 40 bits", 28, 40, 2, {Box(u"LoadFromByteArray", 210, 9)}, 4},
-      {"truncated in the info header", 32, 0, 0,
-       {Box(u"LoadFromByteArray", 100, 9), Box(u"LoadFromByteArray", 110, 9), Box(u"LoadFromByteArray", 120, 9),
-        Box(u"LoadFromByteArray", 130, 9), Box(u"LoadFromByteArray", 140, 9), Box(u"LoadFromByteArray", 150, 9),
+      {"truncated in the info header",
+       32,
+       0,
+       0,
+       {Box(u"LoadFromByteArray", 100, 9), Box(u"LoadFromByteArray", 110, 9),
+        Box(u"LoadFromByteArray", 120, 9), Box(u"LoadFromByteArray", 130, 9),
+        Box(u"LoadFromByteArray", 140, 9), Box(u"LoadFromByteArray", 150, 9),
         Box(u"LoadFromByteArray", 210, 9)},
        0},
   };
@@ -247,14 +305,16 @@ TEST_F(BitmapTest, SaveNeverWritesBeyondItsArray) {
   Bitmap bmp = Loaded(file);
   const ByteArray saved = bmp.SaveToByteArray();
   EXPECT_EQ(saved.size(), 70u);
-  EXPECT_EQ(Bytes(saved.Bytes().begin(), saved.Bytes().begin() + 54), WithReservedZero(Bytes(file.begin(), file.begin() + 54)));
+  EXPECT_EQ(Bytes(saved.Bytes().begin(), saved.Bytes().begin() + 54),
+            WithReservedZero(Bytes(file.begin(), file.begin() + 54)));
   EXPECT_EQ(fake.boxes.Texts(), Texts{Box(u"SaveToByteArray", 210, 9)});
 
   // FileSize understates the palette too.
   fake.boxes.boxes.clear();
   testing_bmp::Put32(file, 2, 60);
   Loaded(file).SaveToByteArray();
-  EXPECT_EQ(fake.boxes.Texts(), (Texts{Box(u"SaveToByteArray", 190, 9), Box(u"SaveToByteArray", 210, 9)}));
+  EXPECT_EQ(fake.boxes.Texts(),
+            (Texts{Box(u"SaveToByteArray", 190, 9), Box(u"SaveToByteArray", 210, 9)}));
 
   // A FileSize far beyond the file and the image is not made.
   fake.boxes.boxes.clear();
@@ -268,7 +328,8 @@ TEST_F(BitmapTest, SaveOfAnEmptyBitmapFailsAtEveryStep) {
   Bitmap bmp(globals);
   EXPECT_FALSE(bmp.SaveToByteArray().IsAllocated());
   Texts want;
-  for (int statement : {20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160, 170, 210}) {
+  for (int statement :
+       {20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160, 170, 210}) {
     want.push_back(Box(u"SaveToByteArray", statement, 9));
   }
   EXPECT_EQ(fake.boxes.Texts(), want);
@@ -309,7 +370,8 @@ TEST_F(BitmapTest, FilesThatCannotBeOpenedAreReportedAndNoneIsCreated) {
 }
 
 TEST_F(BitmapTest, AddFrameSurroundsTheImage) {
-  Bitmap bmp = Loaded(MakeBmp({.width = 5, .height = 3, .bits = 8, .clr_used = 256, .gap = 10, .filler = 0x99}));
+  Bitmap bmp = Loaded(
+      MakeBmp({.width = 5, .height = 3, .bits = 8, .clr_used = 256, .gap = 10, .filler = 0x99}));
   bmp.AddFrame(255, 2, 1);
   EXPECT_EQ(bmp.Width(), 9);
   EXPECT_EQ(bmp.Height(), 5);
@@ -351,7 +413,8 @@ TEST_F(BitmapTest, AddFrameExamples) {
 
 TEST_F(BitmapTest, AddFrameOfZeroRebuildsRowsAndHeader) {
   // Nonzero padding and a gap before the rows; the frame of 0 clears both.
-  const Bytes file = MakeBmp({.width = 3, .height = 2, .bits = 8, .clr_used = 2, .gap = 4, .filler = 0x99});
+  const Bytes file =
+      MakeBmp({.width = 3, .height = 2, .bits = 8, .clr_used = 2, .gap = 4, .filler = 0x99});
   Bitmap bmp = Loaded(file);
   EXPECT_EQ(bmp.Pixel(3, 0), 0x99);
   bmp.AddFrame(7, 0, 0);
@@ -415,8 +478,9 @@ TEST_F(BitmapTest, ConvertTo8BitGrayOfA32BitImage) {
 }
 
 TEST_F(BitmapTest, ConvertTo8BitGrayLeavesOtherImagesAlone) {
-  for (const BmpSpec& spec : {BmpSpec{.width = 3, .bits = 8, .clr_used = 256}, BmpSpec{.width = 3, .bits = 24},
-                              BmpSpec{.width = 3, .bits = 32, .clr_used = 256}}) {
+  for (const BmpSpec& spec :
+       {BmpSpec{.width = 3, .bits = 8, .clr_used = 256}, BmpSpec{.width = 3, .bits = 24},
+        BmpSpec{.width = 3, .bits = 32, .clr_used = 256}}) {
     const Bytes file = MakeBmp(spec);
     Bitmap bmp = Loaded(file);
     bmp.ConvertTo8BitGray();
@@ -429,10 +493,11 @@ TEST_F(BitmapTest, ClearReturnsToTheEmptyState) {
   Bitmap bmp = Loaded(MakeBmp({.width = 5, .height = 3, .bits = 8, .clr_used = 4}));
   bmp.Clear();
   EXPECT_FALSE(bmp.IsLoaded());
-  for (std::int32_t field : {std::int32_t{bmp.FileType()}, bmp.FileSize(), bmp.BitmapOffset(), bmp.BmpHeaderSize(),
-                             bmp.Width(), bmp.Height(), std::int32_t{bmp.Planes()}, std::int32_t{bmp.bitsPerPixel()},
-                             bmp.Compression(), bmp.SizeImage(), bmp.XPelsPerMeter(), bmp.YPelsPerMeter(),
-                             bmp.ClrUsed(), bmp.ClrUsedImportant()}) {
+  for (std::int32_t field :
+       {std::int32_t{bmp.FileType()}, bmp.FileSize(), bmp.BitmapOffset(), bmp.BmpHeaderSize(),
+        bmp.Width(), bmp.Height(), std::int32_t{bmp.Planes()}, std::int32_t{bmp.bitsPerPixel()},
+        bmp.Compression(), bmp.SizeImage(), bmp.XPelsPerMeter(), bmp.YPelsPerMeter(), bmp.ClrUsed(),
+        bmp.ClrUsedImportant()}) {
     EXPECT_EQ(field, 0);
   }
   EXPECT_THROW(bmp.Palette(0), AutomationError);
@@ -477,8 +542,9 @@ TEST_F(BitmapTest, HistogramOfPixelsWithoutPaletteEntryReportsThem) {
   want[2] = 1;
   want[0] = 1;
   EXPECT_EQ(b8.Histogram(), want);
-  EXPECT_EQ(fake.boxes.Texts(), (Texts{Box(u"BrightnessAtPixel", 90, 9), Box(u"BrightnessAtPixel", 100, 9),
-                                       Box(u"BrightnessAtPixel", 110, 9)}));
+  EXPECT_EQ(fake.boxes.Texts(),
+            (Texts{Box(u"BrightnessAtPixel", 90, 9), Box(u"BrightnessAtPixel", 100, 9),
+                   Box(u"BrightnessAtPixel", 110, 9)}));
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ inline std::vector<std::uint8_t> MakeBmp(const BmpSpec& s) {
   for (std::int32_t y = 0; y < s.height; ++y) {
     for (std::int32_t x = 0; x < s.width; ++x) {
       for (std::int32_t k = 0; k < bpp; ++k) {
-        b[static_cast<std::size_t>(offset + y * row + x * bpp + k)] = static_cast<std::uint8_t>(16 * y + 4 * x + k + 1);
+        b[static_cast<std::size_t>(offset + y * row + x * bpp + k)] =
+            static_cast<std::uint8_t>(16 * y + 4 * x + k + 1);
       }
     }
   }
