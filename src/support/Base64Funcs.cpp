@@ -1,0 +1,290 @@
+#include "support/Base64Funcs.h"
+
+#include <atomic>
+#include <limits>
+#include <vector>
+
+#include "automation/AutomationError.h"
+#include "automation/Procedure.h"
+#include "support/ErrorSinks.h"
+#include "support/GlobalVars.h"
+
+namespace plumeta {
+
+namespace {
+
+constexpr StringView kSource = u"Base64Funcs";
+constexpr StringView kLengthError =
+    u"Length of Base64 encoded input string is not a multiple of 4.";
+constexpr StringView kIllegalCharacter = u"Illegal character in Base64 encoded data.";
+constexpr std::uint8_t kNotInAlphabet = 255;
+constexpr std::uint8_t kPad = 61;  // "="
+
+struct Maps {
+  // The character code of each 6-bit value.
+  std::uint8_t encode[64];
+  // The 6-bit value of each character code below 128; 255 outside the alphabet.
+  std::uint8_t decode[128];
+  // The encode map widened to text.
+  char16_t encode_text[64];
+};
+
+Maps BuildMaps() {
+  Maps maps{};
+  int v = 0;
+  for (char c = 'A'; c <= 'Z'; ++c) maps.encode[v++] = static_cast<std::uint8_t>(c);
+  for (char c = 'a'; c <= 'z'; ++c) maps.encode[v++] = static_cast<std::uint8_t>(c);
+  for (char c = '0'; c <= '9'; ++c) maps.encode[v++] = static_cast<std::uint8_t>(c);
+  maps.encode[v++] = '+';
+  maps.encode[v++] = '/';
+  for (auto& d : maps.decode) d = kNotInAlphabet;
+  for (std::uint8_t i = 0; i < 64; ++i) {
+    maps.decode[maps.encode[i]] = i;
+    maps.encode_text[i] = maps.encode[i];
+  }
+  return maps;
+}
+
+// The maps are built on first use (thread-safe) and only read afterwards.
+const Maps& TheMaps() {
+  static const Maps maps = BuildMaps();
+  return maps;
+}
+
+std::atomic<bool> g_MapsReady{false};
+
+[[noreturn]] void RaiseOwn(StringView description) {
+  throw AutomationError(err::kObjectDefinedBase, String(description));
+}
+
+// Decodes text made only of alphabet characters (no padding left, length not
+// 1 modulo 4) straight into `out`; returns false at the first sign of any
+// other character, and `out` is then to be thrown away.
+bool DecodeValidText(const char16_t* s, std::size_t n, std::uint8_t* out) {
+  const std::uint8_t* map = TheMaps().decode;
+  std::uint32_t units = 0;
+  std::uint32_t values = 0;
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4, out += 3) {
+    const std::uint32_t c0 = s[i], c1 = s[i + 1], c2 = s[i + 2], c3 = s[i + 3];
+    units |= c0 | c1 | c2 | c3;
+    const std::uint32_t w0 = map[c0 & 127], w1 = map[c1 & 127], w2 = map[c2 & 127],
+                        w3 = map[c3 & 127];
+    values |= w0 | w1 | w2 | w3;
+    const std::uint32_t v = (w0 << 18) | (w1 << 12) | (w2 << 6) | w3;
+    out[0] = static_cast<std::uint8_t>(v >> 16);
+    out[1] = static_cast<std::uint8_t>(v >> 8);
+    out[2] = static_cast<std::uint8_t>(v);
+  }
+  const std::size_t rest = n - i;
+  if (rest >= 2) {
+    const std::uint32_t c0 = s[i], c1 = s[i + 1], c2 = rest == 3 ? s[i + 2] : u'A';
+    units |= c0 | c1 | c2;
+    const std::uint32_t w0 = map[c0 & 127], w1 = map[c1 & 127], w2 = map[c2 & 127];
+    values |= w0 | w1 | w2;
+    out[0] = static_cast<std::uint8_t>((w0 << 2) | (w1 >> 4));
+    if (rest == 3) out[1] = static_cast<std::uint8_t>(((w1 & 15) << 4) | (w2 >> 2));
+  }
+  return units < 128 && values < 64;
+}
+
+ByteArray Decode(GlobalVars& globals, StringView i_Text, bool fast) {
+  ErrBoxSink sink(globals);
+  Procedure p(kSource, u"Base64Decode", sink, Separator::kOneBlank);
+  p.Step(10, [&] {
+    if (!Base64Funcs::MapsReady()) Base64Funcs::Init(globals);
+  });
+
+  // A trailing "=" stands as 61 in the codes; no other character maps to it.
+  const std::int64_t length = static_cast<std::int64_t>(i_Text.size());
+  p.Step(40, [&] {
+    if (length % 4 != 0) RaiseOwn(kLengthError);
+  });
+  std::int64_t n = length;
+  while (n > 0 && i_Text[static_cast<std::size_t>(n - 1)] == kPad) --n;
+  const std::int64_t m = (3 * n) / 4;
+
+  if (fast && n % 4 != 1) {
+    std::vector<std::uint8_t> bytes;
+    bool made = p.Step(110, [&] { bytes.resize(static_cast<std::size_t>(m)); });
+    if (made && DecodeValidText(i_Text.data(), static_cast<std::size_t>(n), bytes.data())) {
+      return ByteArray(std::move(bytes));
+    }
+  }
+
+  // Statement by statement: every failing step is reported and skipped, and
+  // the values it would have set keep those of the previous group.
+  ByteArray codes;
+  p.Step(20, [&] { codes = ConvertStringToBytes(globals, i_Text); });
+  ByteArray out;
+  p.Step(110, [&] {
+    out = m > 0 ? ByteArray(std::vector<std::uint8_t>(static_cast<std::size_t>(m)))
+                : ByteArray::WithBounds(0, -1);
+  });
+  const auto& map = TheMaps().decode;
+  auto lookup = [&](std::uint8_t c) -> std::uint8_t {
+    if (c > 127) Raise(err::kSubscriptOutOfRange);
+    return map[c];
+  };
+  std::int64_t i = 0;
+  std::int64_t j = 0;
+  std::uint8_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
+  std::uint8_t w0 = 0, w1 = 0, w2 = 0, w3 = 0;
+  std::uint8_t o0 = 0, o1 = 0, o2 = 0;
+  while (p.Test(140, [&] { return i < n; })) {
+    p.Step(150, [&] { c0 = codes.At(i); });
+    p.Step(150, [&] { ++i; });
+    p.Step(160, [&] { c1 = codes.At(i); });
+    p.Step(160, [&] { ++i; });
+    p.Step(170, [&] {
+      if (i < n) {
+        c2 = codes.At(i);
+        ++i;
+      } else {
+        c2 = 'A';
+      }
+    });
+    p.Step(180, [&] {
+      if (i < n) {
+        c3 = codes.At(i);
+        ++i;
+      } else {
+        c3 = 'A';
+      }
+    });
+    if (p.Test(190, [&] { return c0 > 127 || c1 > 127 || c2 > 127 || c3 > 127; })) {
+      p.Step(200, [&] { RaiseOwn(kIllegalCharacter); });
+    }
+    p.Step(220, [&] { w0 = lookup(c0); });
+    p.Step(230, [&] { w1 = lookup(c1); });
+    p.Step(240, [&] { w2 = lookup(c2); });
+    p.Step(250, [&] { w3 = lookup(c3); });
+    p.Step(260, [&] {
+      if (w0 > 63 || w1 > 63 || w2 > 63 || w3 > 63) RaiseOwn(kIllegalCharacter);
+    });
+    p.Step(270, [&] {
+      const int v = (w0 * 4) | (w1 / 16);
+      if (v > 255) Raise(err::kOverflow);
+      o0 = static_cast<std::uint8_t>(v);
+    });
+    p.Step(280, [&] { o1 = static_cast<std::uint8_t>(((w1 & 15) * 16) | (w2 / 4)); });
+    p.Step(290, [&] { o2 = static_cast<std::uint8_t>(((w2 * 64) & 255) | w3); });
+    p.Step(300, [&] { out.At(j) = o0; });
+    p.Step(300, [&] { ++j; });
+    if (p.Test(310, [&] { return j < m; })) {
+      p.Step(310, [&] { out.At(j) = o1; });
+      p.Step(310, [&] { ++j; });
+    }
+    if (p.Test(320, [&] { return j < m; })) {
+      p.Step(320, [&] { out.At(j) = o2; });
+      p.Step(320, [&] { ++j; });
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+namespace Base64Funcs {
+
+void Init(GlobalVars& globals) {
+  ErrBoxSink sink(globals);
+  Procedure p(kSource, u"Init", sink, Separator::kOneBlank);
+  p.Step(10, [] {
+    TheMaps();
+    g_MapsReady.store(true, std::memory_order_release);
+  });
+}
+
+bool MapsReady() { return g_MapsReady.load(std::memory_order_acquire); }
+
+ByteArray DecodeStepByStep(GlobalVars& globals, StringView i_Text) {
+  return Decode(globals, i_Text, false);
+}
+
+}  // namespace Base64Funcs
+
+Variant Base64Encode(GlobalVars& globals, const ByteArray& i_Bytes) {
+  ErrBoxSink sink(globals);
+  Procedure p(kSource, u"Base64Encode", sink, Separator::kOneBlank);
+  Variant result;
+  p.Step(10, [&] {
+    const std::int64_t count = static_cast<std::int64_t>(i_Bytes.UBound()) - i_Bytes.LBound() + 1;
+    result = Base64Encode2(globals, i_Bytes, static_cast<std::int32_t>(count));
+  });
+  return result;
+}
+
+String Base64Encode2(GlobalVars& globals, const ByteArray& i_Bytes, std::int32_t i_Count) {
+  ErrBoxSink sink(globals);
+  Procedure p(kSource, u"Base64Encode2", sink, Separator::kOneBlank);
+  p.Step(10, [&] {
+    if (!Base64Funcs::MapsReady()) Base64Funcs::Init(globals);
+  });
+  if (i_Count == 0) return String();
+  const std::int64_t n = i_Count;
+  const std::int64_t length = ((n + 2) / 3) * 4;
+  if (!p.Step(30, [&] {
+        if (length > std::numeric_limits<std::int32_t>::max()) Raise(err::kOverflow);
+      })) {
+    return String();
+  }
+  String out;
+  if (!p.Step(40, [&] {
+        if (n < 0 || static_cast<std::uint64_t>(n) > i_Bytes.size())
+          Raise(err::kSubscriptOutOfRange);
+        out.resize(static_cast<std::size_t>(length));
+      })) {
+    return String();
+  }
+  const char16_t* map = TheMaps().encode_text;
+  const std::uint8_t* in = i_Bytes.data();
+  char16_t* o = out.data();
+  std::int64_t k = 0;
+  for (; k + 3 <= n; k += 3, o += 4) {
+    const std::uint32_t v =
+        (std::uint32_t{in[k]} << 16) | (std::uint32_t{in[k + 1]} << 8) | in[k + 2];
+    o[0] = map[v >> 18];
+    o[1] = map[(v >> 12) & 63];
+    o[2] = map[(v >> 6) & 63];
+    o[3] = map[v & 63];
+  }
+  if (k < n) {
+    const std::uint32_t b0 = in[k];
+    const std::uint32_t b1 = k + 1 < n ? in[k + 1] : 0;
+    o[0] = map[b0 >> 2];
+    o[1] = map[((b0 & 3) << 4) | (b1 >> 4)];
+    o[2] = k + 1 < n ? map[(b1 & 15) << 2] : u'=';
+    o[3] = u'=';
+  }
+  return out;
+}
+
+ByteArray Base64Decode(GlobalVars& globals, StringView i_Text) {
+  return Decode(globals, i_Text, true);
+}
+
+ByteArray ConvertStringToBytes(GlobalVars& globals, StringView i_Text) {
+  ErrBoxSink sink(globals);
+  Procedure p(kSource, u"ConvertStringToBytes", sink, Separator::kOneBlank);
+  ByteArray result;
+  p.Step(10, [&] {
+    std::vector<std::uint8_t> bytes(i_Text.size());
+    for (std::size_t k = 0; k < i_Text.size(); ++k) {
+      const char16_t c = i_Text[k];
+      bytes[k] = c < 256 ? static_cast<std::uint8_t>(c) : std::uint8_t{'?'};
+    }
+    result = ByteArray(std::move(bytes));
+  });
+  return result;
+}
+
+String ConvertBytesToString(GlobalVars& globals, const ByteArray& i_Bytes) {
+  ErrBoxSink sink(globals);
+  Procedure p(kSource, u"ConvertBytesToString", sink, Separator::kOneBlank);
+  String result;
+  p.Step(10, [&] { result.assign(i_Bytes.Bytes().begin(), i_Bytes.Bytes().end()); });
+  return result;
+}
+
+}  // namespace plumeta
