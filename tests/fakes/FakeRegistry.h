@@ -108,7 +108,9 @@ class FakeRegistry : public Registry {
   static std::string Join(std::string base, std::string_view path) {
     std::string part;
     auto flush = [&] {
-      if (!part.empty()) base += (base.empty() ? "" : "\\") + Upper(part);
+      if (part.empty()) return;
+      if (!base.empty()) base.push_back('\\');
+      base.append(Upper(part));
       part.clear();
     };
     for (char c : path) {

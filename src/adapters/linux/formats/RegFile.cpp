@@ -336,14 +336,23 @@ std::vector<std::uint8_t> RegFile::Serialize() const {
     for (const String& part : key.path) text += u"\\" + part;
     text += u"]\r\n";
     for (const Value& value : key.values) {
-      String line = value.name.empty() ? String(u"@") : u"\"" + Escape(value.name) + u"\"";
+      String line;
+      if (value.name.empty()) {
+        line = u"@";
+      } else {
+        line = u"\"";
+        line += Escape(value.name);
+        line += u"\"";
+      }
       line += u"=";
       if (value.type == 1 && IsPlainText(value.data)) {
         String s;
         for (std::size_t i = 0; i + 2 < value.data.size(); i += 2) {
           s.push_back(static_cast<char16_t>(value.data[i] | (value.data[i + 1] << 8)));
         }
-        line += u"\"" + Escape(s) + u"\"";
+        line += u"\"";
+        line += Escape(s);
+        line += u"\"";
       } else if (value.type == 4 && value.data.size() == 4) {
         char buf[16];
         const std::uint32_t v = value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) |
