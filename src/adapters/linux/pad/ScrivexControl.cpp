@@ -244,6 +244,10 @@ void ScrivexControl::SetSigString(const String& v) {
   } catch (const ink::InkError& e) {
     throw AutomationError(padErr::kPenData, InkMessage(u"the pen data cannot be loaded", e));
   }
+  Adopt(std::move(loaded));
+}
+
+void ScrivexControl::Adopt(ink::Signature loaded) {
   if (loaded.logical_width < 1) loaded.logical_width = logical_x_;
   if (loaded.logical_height < 1) loaded.logical_height = logical_y_;
   sig_ = std::move(loaded);
@@ -288,12 +292,7 @@ bool ScrivexControl::ImportSigFile(const String& path) {
   } catch (const ink::InkError& e) {
     throw AutomationError(padErr::kSigFile, InkMessage(u"the signature file cannot be read", e));
   }
-  if (loaded.logical_width < 1) loaded.logical_width = logical_x_;
-  if (loaded.logical_height < 1) loaded.logical_height = logical_y_;
-  sig_ = std::move(loaded);
-  in_stroke_ = false;
-  first_tick_.reset();
-  Changed();
+  Adopt(std::move(loaded));
   return true;
 }
 

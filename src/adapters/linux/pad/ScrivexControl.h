@@ -214,6 +214,8 @@ class ScrivexControl : public PadControl {
   void AddPoint(std::int32_t x, std::int32_t y, bool new_stroke);
   void EchoOnLcd(std::int32_t model_x, std::int32_t model_y, bool first);
   void Changed();
+  // Makes loaded pen data the control's ink (the tablet's logical size where it names none).
+  void Adopt(ink::Signature loaded);
   ink::Signature SignatureForRender() const;
   [[noreturn]] static void Invalid(const char16_t* what);
 
