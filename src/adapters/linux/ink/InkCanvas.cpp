@@ -1,0 +1,208 @@
+#include "adapters/linux/ink/InkCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace plumeta::ink {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kTiny = 1e-9;
+constexpr std::uint32_t kInk = 0xFF000000u;
+
+// Plain comparisons (std::min and std::max return references, which keeps loops from vectorising).
+constexpr double Smaller(double a, double b) { return a < b ? a : b; }
+constexpr double Larger(double a, double b) { return a > b ? a : b; }
+
+// std::ceil for values from 0 to below 2^31, without the library call on plain x86-64.
+std::int32_t CeilOfNonNegative(double v) {
+  const auto i = static_cast<std::int32_t>(v);
+  return i < v ? i + 1 : i;
+}
+
+}  // namespace
+
+struct InkCanvas::Segment {
+  double ax, ay, bx, by;
+  double ux, uy, len;  // unit direction and length (0 for a dot)
+  // The band beside the segment, for X = x - ax and Y = j - ay, is
+  //   0 <= X ux + Y uy <= len   and   -reach <= Y ux - X uy <= reach,
+  // that is  p1 + k1 Y <= X <= q1 + k1 Y  and  k2 Y - w2 reach <= X <= k2 Y + w2 reach,
+  // on the rows band_y0 <= Y <= band_y1 (which only bind for an upright segment or a dot).
+  double k1 = 0, p1 = -kInf, q1 = kInf, k2 = 0, w2 = kInf, band_y0 = -kInf, band_y1 = kInf;
+  bool level = false;  // then the band's rows are those within reach: |Y| <= reach
+
+  Segment(double x0, double y0, double x1, double y1) : ax(x0), ay(y0), bx(x1), by(y1) {
+    len = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
+    if (len == 0) {  // a dot: no band
+      band_y0 = kInf;
+      band_y1 = -kInf;
+      return;
+    }
+    ux = len > 0 ? (bx - ax) / len : 0;
+    uy = len > 0 ? (by - ay) / len : 0;
+    if (std::abs(ux) > kTiny) {
+      k1 = -uy / ux;
+      p1 = std::min(0.0, len / ux);
+      q1 = std::max(0.0, len / ux);
+    } else {
+      band_y0 = std::min(0.0, len * uy);
+      band_y1 = std::max(0.0, len * uy);
+    }
+    if (std::abs(uy) > kTiny) {
+      k2 = ux / uy;
+      w2 = std::abs(1 / uy);
+    } else {
+      level = true;
+    }
+  }
+
+  // For `count` rows from j0: the columns whose centres lie within `reach` of the segment, as
+  // lo[m] .. hi[m] (lo > hi when none). The disc around the start only when asked (in a
+  // polyline the previous segment has drawn it). Written without branches so that it vectorises:
+  // rows flip between the cases unpredictably.
+  void RowSpans(std::int32_t j0, std::int32_t count, double reach, bool start_cap, double* __restrict lo,
+                double* __restrict hi) const {
+    const Segment g = *this;  // a local copy: the stores below cannot change it, so the loop vectorises
+    const double r2 = reach * reach;
+    const double cx = start_cap ? g.ax : g.bx;  // the second disc repeats the first when not asked for
+    const double cy = start_cap ? g.ay : g.by;
+    const double half = g.w2 * reach;
+    const double band_y0 = g.level ? Larger(g.band_y0, -reach) : g.band_y0;
+    const double band_y1 = g.level ? Smaller(g.band_y1, reach) : g.band_y1;
+    for (std::int32_t m = 0; m < count; ++m) {
+      const double j = j0 + m;
+      const double hb = r2 - (j - g.by) * (j - g.by);
+      const double wb = __builtin_sqrt(hb > 0 ? hb : 0.0);
+      const double ha = r2 - (j - cy) * (j - cy);
+      const double wa = __builtin_sqrt(ha > 0 ? ha : 0.0);
+      const double y = j - g.ay;
+      const double b1 = g.p1 + g.k1 * y, b2 = g.k2 * y - half;
+      const double t1 = g.q1 + g.k1 * y, t2 = g.k2 * y + half;
+      // Rows outside the band's reach get an empty band.
+      const bool in_rows = y >= band_y0 && y <= band_y1;
+      const double blo = in_rows ? Larger(b1, b2) : kInf;
+      const double bhi = in_rows ? Smaller(t1, t2) : -kInf;
+      const double disc_b_lo = hb >= 0 ? g.bx - wb : kInf;
+      const double disc_b_hi = hb >= 0 ? g.bx + wb : -kInf;
+      const double disc_a_lo = ha >= 0 ? cx - wa : kInf;
+      const double disc_a_hi = ha >= 0 ? cx + wa : -kInf;
+      const double band_lo = blo <= bhi ? blo + g.ax : kInf;  // an empty band does not widen the span
+      const double band_hi = blo <= bhi ? bhi + g.ax : -kInf;
+      const double l = Smaller(Smaller(disc_b_lo, disc_a_lo), band_lo);
+      const double h = Larger(Larger(disc_b_hi, disc_a_hi), band_hi);
+      lo[m] = l;
+      hi[m] = h;
+    }
+  }
+
+  // Coverage (0 to 1) of the pixel centred on (x, y) by a line of the given radius.
+  double Coverage(double x, double y, double radius) const {
+    const double px = x - ax, py = y - ay;
+    const double t = std::clamp(px * ux + py * uy, 0.0, len);
+    const double ex = px - t * ux, ey = py - t * uy;
+    return std::clamp(radius + 0.5 - std::sqrt(ex * ex + ey * ey), 0.0, 1.0);
+  }
+};
+
+InkCanvas::InkCanvas(std::uint32_t* pixels, std::int32_t width, std::int32_t height, std::ptrdiff_t stride_pixels,
+                     double pen_width, bool antialias)
+    : pixels_(pixels),
+      width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      stride_(stride_pixels),
+      radius_(std::max(pen_width, 1.0) / 2),
+      antialias_(antialias) {
+  if (antialias_) {
+    coverage_.assign(static_cast<std::size_t>(width_) * height_, 0);
+    dirty_.assign(static_cast<std::size_t>(height_), {width_, -1});
+  }
+}
+
+void InkCanvas::Polyline(const double* xy, std::size_t n) {
+  if (n == 0) return;
+  if (n == 1) Draw(Segment(xy[0], xy[1], xy[0], xy[1]), true);
+  for (std::size_t k = 1; k < n; ++k) {
+    Draw(Segment(xy[2 * k - 2], xy[2 * k - 1], xy[2 * k], xy[2 * k + 1]), k == 1);
+  }
+}
+
+void InkCanvas::Draw(const Segment& s, bool start_cap) {
+  const double reach = antialias_ ? radius_ + 0.5 : radius_;
+  const double y_min = std::max(std::min(s.ay, s.by) - reach, 0.0);
+  const double y_max = std::min(std::max(s.ay, s.by) + reach, height_ - 1.0);
+  if (!(y_min <= y_max) || std::max(s.ax, s.bx) + reach < 0 || std::min(s.ax, s.bx) - reach > width_ - 1.0)
+    return;
+  const double right = width_ - 1.0;
+  constexpr std::int32_t kBlock = 64;
+  double lo[kBlock], hi[kBlock];
+  const std::int32_t j_end = static_cast<std::int32_t>(y_max) + 1;
+  for (std::int32_t j0 = CeilOfNonNegative(y_min); j0 < j_end; j0 += kBlock) {
+    const std::int32_t count = std::min(kBlock, j_end - j0);
+    s.RowSpans(j0, count, reach, start_cap, lo, hi);
+    for (std::int32_t m = 0; m < count; ++m) {
+      const double l = std::max(lo[m], 0.0);
+      const double h = std::min(hi[m], right);
+      if (!(l <= h)) continue;
+      const std::int32_t i0 = CeilOfNonNegative(l);
+      const auto i1 = static_cast<std::int32_t>(h);  // the floor: h is not negative here
+      if (i0 > i1) continue;
+      if (!antialias_) {
+        std::uint32_t* row = pixels_ + (j0 + m) * stride_;
+        std::fill(row + i0, row + i1 + 1, kInk);
+      } else {
+        Span(j0 + m, i0, i1, s);
+      }
+    }
+  }
+}
+
+void InkCanvas::Span(std::int32_t j, std::int32_t i0, std::int32_t i1, const Segment& s) {
+  std::uint8_t* row = coverage_.data() + static_cast<std::size_t>(j) * width_;
+  auto& [d0, d1] = dirty_[static_cast<std::size_t>(j)];
+  d0 = std::min(d0, i0);
+  d1 = std::max(d1, i1);
+  // Pixels whose centres lie within radius - 0.5 are fully covered; only the edges need the distance.
+  std::int32_t in0 = i1 + 1, in1 = i1;
+  if (radius_ > 0.5) {
+    double lo, hi;
+    s.RowSpans(j, 1, radius_ - 0.5, true, &lo, &hi);
+    const double first = std::max(std::ceil(lo), static_cast<double>(i0));
+    const double last = std::min(std::floor(hi), static_cast<double>(i1));
+    if (first <= last) {
+      in0 = static_cast<std::int32_t>(first);
+      in1 = static_cast<std::int32_t>(last);
+      std::fill(row + in0, row + in1 + 1, std::uint8_t{255});
+    }
+  }
+  auto edge = [&](std::int32_t from, std::int32_t to) {
+    for (std::int32_t i = from; i <= to; ++i) {
+      if (row[i] == 255) continue;
+      const auto v = static_cast<std::uint8_t>(std::lround(s.Coverage(i, j, radius_) * 255));
+      row[i] = std::max(row[i], v);
+    }
+  };
+  edge(i0, std::min(in0, i1 + 1) - 1);
+  edge(in1 + 1, i1);
+}
+
+void InkCanvas::Finish() {
+  if (!antialias_) return;
+  for (std::int32_t j = 0; j < height_; ++j) {
+    const auto [d0, d1] = dirty_[static_cast<std::size_t>(j)];
+    const std::uint8_t* cov = coverage_.data() + static_cast<std::size_t>(j) * width_;
+    std::uint32_t* row = pixels_ + j * stride_;
+    for (std::int32_t i = d0; i <= d1; ++i) {
+      const std::uint32_t keep = 255u - cov[i];
+      if (keep == 255u) continue;
+      const std::uint32_t p = row[i];
+      const std::uint32_t r = ((p >> 16) & 255u) * keep / 255u;
+      const std::uint32_t g = ((p >> 8) & 255u) * keep / 255u;
+      const std::uint32_t b = (p & 255u) * keep / 255u;
+      row[i] = 0xFF000000u | r << 16 | g << 8 | b;
+    }
+  }
+}
+
+}  // namespace plumeta::ink
