@@ -1,7 +1,6 @@
 // Rendering a 2,000-point signature into a 1000 x 350 image file, side by side with saving a blank
 // image of the same size and format: the difference is what the ink costs.
 #include <benchmark/benchmark.h>
-
 #include <malloc.h>
 
 #include <cmath>
@@ -31,7 +30,7 @@ RenderOptions Options(bool antialias) {
   return o;
 }
 
-// Arguments: format code (0 BMP, 3 JPEG), anti-aliasing (0, 1).
+// Arguments of the two sides: format code (0 BMP, 3 JPEG), anti-aliasing (0 off, 1 on).
 void BM_BlankSave(benchmark::State& state) {
   const RenderOptions o = Options(state.range(1) != 0);
   const Signature blank;
@@ -47,24 +46,25 @@ void BM_InkSave(benchmark::State& state) {
 BENCHMARK(BM_BlankSave)->ArgsProduct({{0, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InkSave)->ArgsProduct({{0, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
 
+// The two halves of BM_InkSave on their own. Arguments: anti-aliasing, ink (0 none, 1 the signature).
+void BM_RenderOnly(benchmark::State& state) {
+  const RenderOptions o = Options(state.range(0) != 0);
+  const Signature sig = state.range(1) != 0 ? TwoThousandPoints() : Signature{};
+  for (auto _ : state) benchmark::DoNotOptimize(RenderSignature(sig, o));
+}
+
+// Argument: ink (0 none, 1 the signature), written as BMP.
+void BM_EncodeOnly(benchmark::State& state) {
+  const QImage image = RenderSignature(state.range(0) != 0 ? TwoThousandPoints() : Signature{}, Options(false));
+  for (auto _ : state) benchmark::DoNotOptimize(EncodeRasterImage(image, 0));
+}
+
+BENCHMARK(BM_RenderOnly)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace plumeta::ink
 
-
-namespace plumeta::ink {
-void BM_RenderOnly(benchmark::State& state) {
-  const RenderOptions o = Options(state.range(0) != 0);
-  const Signature sig = state.range(1) ? TwoThousandPoints() : Signature{};
-  for (auto _ : state) benchmark::DoNotOptimize(RenderSignature(sig, o));
-}
-BENCHMARK(BM_RenderOnly)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
-void BM_SaveOnly(benchmark::State& state) {
-  const RenderOptions o = Options(false);
-  const QImage img = RenderSignature(state.range(0) ? TwoThousandPoints() : Signature{}, o);
-  for (auto _ : state) benchmark::DoNotOptimize(EncodeRasterImage(img, 0));
-}
-BENCHMARK(BM_SaveOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-}
 // Keeps the allocator from handing the image buffers back to the system between iterations, so
 // that both sides measure the work and not the page faults of fresh memory.
 int main(int argc, char** argv) {

@@ -58,16 +58,15 @@ struct InkCanvas::Segment {
     }
   }
 
-  // For `count` rows from j0: the columns whose centres lie within `reach` of the segment, as
-  // lo[m] .. hi[m] (lo > hi when none). The disc around the start only when asked (in a
-  // polyline the previous segment has drawn it). Written without branches so that it vectorises:
-  // rows flip between the cases unpredictably.
-  void RowSpans(std::int32_t j0, std::int32_t count, double reach, bool start_cap, double* __restrict lo,
-                double* __restrict hi) const {
+  // For `count` rows from j0: the columns first[m] .. last[m] (first > last when none) within
+  // [0, right] whose centres lie within `reach` of the segment. The disc around the start only
+  // when asked: in a polyline the previous segment has drawn it. Written without branches so that
+  // it vectorises: rows flip between the cases unpredictably.
+  template <bool kStartCap>
+  void RowSpans(std::int32_t j0, std::int32_t count, double reach, double right, std::int32_t* __restrict first,
+                std::int32_t* __restrict last) const {
     const Segment g = *this;  // a local copy: the stores below cannot change it, so the loop vectorises
     const double r2 = reach * reach;
-    const double cx = start_cap ? g.ax : g.bx;  // the second disc repeats the first when not asked for
-    const double cy = start_cap ? g.ay : g.by;
     const double half = g.w2 * reach;
     const double band_y0 = g.level ? Larger(g.band_y0, -reach) : g.band_y0;
     const double band_y1 = g.level ? Smaller(g.band_y1, reach) : g.band_y1;
@@ -75,25 +74,28 @@ struct InkCanvas::Segment {
       const double j = j0 + m;
       const double hb = r2 - (j - g.by) * (j - g.by);
       const double wb = __builtin_sqrt(hb > 0 ? hb : 0.0);
-      const double ha = r2 - (j - cy) * (j - cy);
-      const double wa = __builtin_sqrt(ha > 0 ? ha : 0.0);
+      double l = hb >= 0 ? g.bx - wb : kInf;
+      double h = hb >= 0 ? g.bx + wb : -kInf;
+      if constexpr (kStartCap) {
+        const double ha = r2 - (j - g.ay) * (j - g.ay);
+        const double wa = __builtin_sqrt(ha > 0 ? ha : 0.0);
+        l = Smaller(l, ha >= 0 ? g.ax - wa : kInf);
+        h = Larger(h, ha >= 0 ? g.ax + wa : -kInf);
+      }
       const double y = j - g.ay;
-      const double b1 = g.p1 + g.k1 * y, b2 = g.k2 * y - half;
-      const double t1 = g.q1 + g.k1 * y, t2 = g.k2 * y + half;
-      // Rows outside the band's reach get an empty band.
+      // Rows outside the band's reach get an empty band; an empty band does not widen the span.
       const bool in_rows = y >= band_y0 && y <= band_y1;
-      const double blo = in_rows ? Larger(b1, b2) : kInf;
-      const double bhi = in_rows ? Smaller(t1, t2) : -kInf;
-      const double disc_b_lo = hb >= 0 ? g.bx - wb : kInf;
-      const double disc_b_hi = hb >= 0 ? g.bx + wb : -kInf;
-      const double disc_a_lo = ha >= 0 ? cx - wa : kInf;
-      const double disc_a_hi = ha >= 0 ? cx + wa : -kInf;
-      const double band_lo = blo <= bhi ? blo + g.ax : kInf;  // an empty band does not widen the span
-      const double band_hi = blo <= bhi ? bhi + g.ax : -kInf;
-      const double l = Smaller(Smaller(disc_b_lo, disc_a_lo), band_lo);
-      const double h = Larger(Larger(disc_b_hi, disc_a_hi), band_hi);
-      lo[m] = l;
-      hi[m] = h;
+      const double blo = in_rows ? Larger(g.p1 + g.k1 * y, g.k2 * y - half) : kInf;
+      const double bhi = in_rows ? Smaller(g.q1 + g.k1 * y, g.k2 * y + half) : -kInf;
+      l = Smaller(l, blo <= bhi ? blo + g.ax : kInf);
+      h = Larger(h, blo <= bhi ? bhi + g.ax : -kInf);
+      // Whole columns: ceil(l) .. floor(h), kept finite and within -1 .. right + 1.
+      l = Smaller(Larger(l, 0.0), right + 1);
+      h = Larger(Smaller(h, right), -1.0);
+      const auto lt = static_cast<std::int32_t>(l);
+      const auto ht = static_cast<std::int32_t>(h + 1) - 1;
+      first[m] = lt < l ? lt + 1 : lt;
+      last[m] = ht;
     }
   }
 
@@ -136,23 +138,22 @@ void InkCanvas::Draw(const Segment& s, bool start_cap) {
     return;
   const double right = width_ - 1.0;
   constexpr std::int32_t kBlock = 64;
-  double lo[kBlock], hi[kBlock];
+  std::int32_t first[kBlock], last[kBlock];
   const std::int32_t j_end = static_cast<std::int32_t>(y_max) + 1;
   for (std::int32_t j0 = CeilOfNonNegative(y_min); j0 < j_end; j0 += kBlock) {
     const std::int32_t count = std::min(kBlock, j_end - j0);
-    s.RowSpans(j0, count, reach, start_cap, lo, hi);
+    if (start_cap) {
+      s.RowSpans<true>(j0, count, reach, right, first, last);
+    } else {
+      s.RowSpans<false>(j0, count, reach, right, first, last);
+    }
     for (std::int32_t m = 0; m < count; ++m) {
-      const double l = std::max(lo[m], 0.0);
-      const double h = std::min(hi[m], right);
-      if (!(l <= h)) continue;
-      const std::int32_t i0 = CeilOfNonNegative(l);
-      const auto i1 = static_cast<std::int32_t>(h);  // the floor: h is not negative here
-      if (i0 > i1) continue;
+      if (first[m] > last[m]) continue;
       if (!antialias_) {
         std::uint32_t* row = pixels_ + (j0 + m) * stride_;
-        std::fill(row + i0, row + i1 + 1, kInk);
+        for (std::int32_t i = first[m]; i <= last[m]; ++i) row[i] = kInk;
       } else {
-        Span(j0 + m, i0, i1, s);
+        Span(j0 + m, first[m], last[m], s);
       }
     }
   }
@@ -166,13 +167,13 @@ void InkCanvas::Span(std::int32_t j, std::int32_t i0, std::int32_t i1, const Seg
   // Pixels whose centres lie within radius - 0.5 are fully covered; only the edges need the distance.
   std::int32_t in0 = i1 + 1, in1 = i1;
   if (radius_ > 0.5) {
-    double lo, hi;
-    s.RowSpans(j, 1, radius_ - 0.5, true, &lo, &hi);
-    const double first = std::max(std::ceil(lo), static_cast<double>(i0));
-    const double last = std::min(std::floor(hi), static_cast<double>(i1));
+    std::int32_t first, last;
+    s.RowSpans<true>(j, 1, radius_ - 0.5, width_ - 1.0, &first, &last);
+    first = std::max(first, i0);
+    last = std::min(last, i1);
     if (first <= last) {
-      in0 = static_cast<std::int32_t>(first);
-      in1 = static_cast<std::int32_t>(last);
+      in0 = first;
+      in1 = last;
       std::fill(row + in0, row + in1 + 1, std::uint8_t{255});
     }
   }
