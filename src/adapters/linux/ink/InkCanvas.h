@@ -26,7 +26,9 @@ class InkCanvas {
  private:
   struct Segment;
   void Draw(const Segment& s, bool start_cap);
-  void Span(std::int32_t j, std::int32_t i0, std::int32_t i1, const Segment& s);
+  // Anti-aliasing: row j of a segment reaches columns i0 .. i1 and covers in0 .. in1 fully.
+  void Cover(std::int32_t j, std::int32_t i0, std::int32_t i1, std::int32_t in0, std::int32_t in1,
+             const Segment& s);
 
   std::uint32_t* pixels_;
   std::int32_t width_;

@@ -43,7 +43,12 @@ QImage RenderSignature(const Signature& sig, const RenderOptions& options) {
   CheckImageSize(options);
   QImage image(options.width, options.height, QImage::Format_RGB32);
   if (image.isNull()) throw InkError("out of memory for the image");
-  image.fill(Qt::white);
+  // White paper, filled here rather than by QImage::fill: the ink loops below run markedly slower
+  // right after Qt's vector-extension fill on some processors.
+  for (int j = 0; j < options.height; ++j) {
+    auto* line = reinterpret_cast<std::uint32_t*>(image.scanLine(j));
+    std::fill(line, line + options.width, 0xFFFFFFFFu);
+  }
 
   const InkLayout layout = LayOutInk(sig, options.justify_mode, options.justify_x, options.justify_y,
                                      options.width, options.height);
