@@ -17,8 +17,9 @@ Signature TwoThousandPoints() {
   for (int i = 0; i < 2000; ++i) {
     if (i % 100 == 0) sig.strokes.emplace_back();
     const double a = i * 0.05;
-    sig.strokes.back().points.push_back(InkPoint{static_cast<std::int32_t>(100 + i * 0.9 + 60 * std::cos(a * 3)),
-                                                 static_cast<std::int32_t>(300 + 200 * std::sin(a)), i * 8});
+    sig.strokes.back().points.push_back(
+        InkPoint{static_cast<std::int32_t>(100 + i * 0.9 + 60 * std::cos(a * 3)),
+                 static_cast<std::int32_t>(300 + 200 * std::sin(a)), i * 8});
   }
   return sig;
 }
@@ -34,13 +35,15 @@ RenderOptions Options(bool antialias) {
 void BM_BlankSave(benchmark::State& state) {
   const RenderOptions o = Options(state.range(1) != 0);
   const Signature blank;
-  for (auto _ : state) benchmark::DoNotOptimize(EncodeImageFile(blank, o, static_cast<std::int32_t>(state.range(0))));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(EncodeImageFile(blank, o, static_cast<std::int32_t>(state.range(0))));
 }
 
 void BM_InkSave(benchmark::State& state) {
   const RenderOptions o = Options(state.range(1) != 0);
   const Signature sig = TwoThousandPoints();
-  for (auto _ : state) benchmark::DoNotOptimize(EncodeImageFile(sig, o, static_cast<std::int32_t>(state.range(0))));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(EncodeImageFile(sig, o, static_cast<std::int32_t>(state.range(0))));
 }
 
 BENCHMARK(BM_BlankSave)->ArgsProduct({{0, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
@@ -55,7 +58,8 @@ void BM_RenderOnly(benchmark::State& state) {
 
 // Argument: ink (0 none, 1 the signature), written as BMP.
 void BM_EncodeOnly(benchmark::State& state) {
-  const QImage image = RenderSignature(state.range(0) != 0 ? TwoThousandPoints() : Signature{}, Options(false));
+  const QImage image =
+      RenderSignature(state.range(0) != 0 ? TwoThousandPoints() : Signature{}, Options(false));
   for (auto _ : state) benchmark::DoNotOptimize(EncodeRasterImage(image, 0));
 }
 

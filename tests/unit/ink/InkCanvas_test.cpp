@@ -44,12 +44,17 @@ std::vector<std::vector<double>> RandomStrokes(std::mt19937& rng) {
     const int n = points(rng);
     for (int k = 1; k < n; ++k) {
       const double px = xy[xy.size() - 2], py = xy.back();
-      switch (kind(rng)) {
-        case 0: xy.insert(xy.end(), {x(rng), py}); break;         // level
-        case 1: xy.insert(xy.end(), {px, y(rng)}); break;         // upright
-        case 2: xy.insert(xy.end(), {px, py}); break;             // repeated point
-        case 3: xy.insert(xy.end(), {px + 1e4, py - 3e3}); break;  // far away
-        default: xy.insert(xy.end(), {x(rng), y(rng)}); break;
+      const int k_kind = kind(rng);
+      if (k_kind == 0) {
+        xy.insert(xy.end(), {x(rng), py});  // level
+      } else if (k_kind == 1) {
+        xy.insert(xy.end(), {px, y(rng)});  // upright
+      } else if (k_kind == 2) {
+        xy.insert(xy.end(), {px, py});  // repeated point
+      } else if (k_kind == 3) {
+        xy.insert(xy.end(), {px + 1e4, py - 3e3});  // far away
+      } else {
+        xy.insert(xy.end(), {x(rng), y(rng)});
       }
     }
     strokes.push_back(std::move(xy));

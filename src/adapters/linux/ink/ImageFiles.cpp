@@ -60,8 +60,8 @@ std::vector<std::uint8_t> EncodeRasterImage(const QImage& image, std::int32_t fo
   if (quality >= 0) writer.setQuality(quality);
   if (compression >= 0) writer.setCompression(compression);
   if (!writer.write(out)) {
-    throw InkError("the " + kind.toStdString() + " image could not be written: " +
-                   writer.errorString().toStdString());
+    throw InkError("the " + kind.toStdString() +
+                   " image could not be written: " + writer.errorString().toStdString());
   }
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }

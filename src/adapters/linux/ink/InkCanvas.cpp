@@ -72,8 +72,8 @@ struct InkCanvas::Segment {
   // when asked: in a polyline the previous segment has drawn it. Written without branches so that
   // it vectorises: rows flip between the cases unpredictably.
   template <bool kStartCap>
-  void RowSpans(std::int32_t j0, std::int32_t count, double reach, double right, std::int32_t* __restrict first,
-                std::int32_t* __restrict last) const {
+  void RowSpans(std::int32_t j0, std::int32_t count, double reach, double right,
+                std::int32_t* __restrict first, std::int32_t* __restrict last) const {
     const Segment g = *this;  // a local copy: the stores below cannot change it, so the loop vectorises
     const double r2 = reach * reach;
     const double half = g.w2 * reach;
@@ -117,8 +117,8 @@ struct InkCanvas::Segment {
   }
 };
 
-InkCanvas::InkCanvas(std::uint32_t* pixels, std::int32_t width, std::int32_t height, std::ptrdiff_t stride_pixels,
-                     double pen_width, bool antialias)
+InkCanvas::InkCanvas(std::uint32_t* pixels, std::int32_t width, std::int32_t height,
+                     std::ptrdiff_t stride_pixels, double pen_width, bool antialias)
     : pixels_(pixels),
       width_(std::max(width, 0)),
       height_(std::max(height, 0)),

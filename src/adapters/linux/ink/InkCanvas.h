@@ -36,7 +36,7 @@ class InkCanvas {
   std::ptrdiff_t stride_;
   double radius_;
   bool antialias_;
-  std::vector<std::uint8_t> coverage_;                   // anti-aliasing only
+  std::vector<std::uint8_t> coverage_;                        // anti-aliasing only
   std::vector<std::pair<std::int32_t, std::int32_t>> dirty_;  // per row: first and last column touched
 };
 

@@ -31,8 +31,7 @@ void DrawText(QPainter& painter, const RenderOptions& options, const std::u16str
 
 void CheckImageSize(const RenderOptions& options) {
   if (options.width < 1 || options.height < 1 || options.width > kMaxImageSide ||
-      options.height > kMaxImageSide ||
-      std::int64_t{options.width} * options.height > kMaxImagePixels) {
+      options.height > kMaxImageSide || std::int64_t{options.width} * options.height > kMaxImagePixels) {
     throw InkError("image size " + std::to_string(options.width) + " x " + std::to_string(options.height) +
                    " is outside the limits (1 to " + std::to_string(kMaxImageSide) + " pixels a side, " +
                    std::to_string(kMaxImagePixels) + " pixels)");
