@@ -132,40 +132,16 @@ InkCanvas::InkCanvas(std::uint32_t* pixels, std::int32_t width, std::int32_t hei
 }
 
 INK_VECTOR_CLONES
-void InkCanvas::Cover(std::int32_t j, std::int32_t i0, std::int32_t i1, std::int32_t in0, std::int32_t in1,
-                      const Segment& s) {
-  std::uint8_t* row = coverage_.data() + static_cast<std::size_t>(j) * width_;
-  auto& [d0, d1] = dirty_[static_cast<std::size_t>(j)];
-  d0 = std::min(d0, i0);
-  d1 = std::max(d1, i1);
-  in0 = std::max(in0, i0);
-  in1 = std::min(in1, i1);
-  if (in0 > in1) {  // no full pixels: all of i0 .. i1 is edge
-    in0 = i1 + 1;
-    in1 = i1;
-  }
-  std::fill(row + in0, row + in1 + 1, std::uint8_t{255});
-  auto edge = [&](std::int32_t from, std::int32_t to) {
-    for (std::int32_t i = from; i <= to; ++i) {
-      if (row[i] == 255) continue;
-      const auto v = static_cast<std::uint8_t>(s.Coverage(i, j, radius_) * 255 + 0.5);
-      row[i] = std::max(row[i], v);
-    }
-  };
-  edge(i0, in0 - 1);
-  edge(in1 + 1, i1);
-}
-
-INK_VECTOR_CLONES
-void InkCanvas::Draw(const Segment& s, bool start_cap) {
-  const double reach = antialias_ ? radius_ + 0.5 : radius_;
+void InkCanvas::Draw(const Segment& s, bool start_cap, Pass pass) {
+  const double reach = pass == Pass::kSolid ? radius_ : pass == Pass::kCore ? radius_ - 0.5 : radius_ + 0.5;
+  if (reach <= 0) return;
   const double y_min = std::max(std::min(s.ay, s.by) - reach, 0.0);
   const double y_max = std::min(std::max(s.ay, s.by) + reach, height_ - 1.0);
   if (!(y_min <= y_max) || std::max(s.ax, s.bx) + reach < 0 || std::min(s.ax, s.bx) - reach > width_ - 1.0)
     return;
   const double right = width_ - 1.0;
   constexpr std::int32_t kBlock = 64;
-  std::int32_t first[kBlock], last[kBlock], inner_first[kBlock], inner_last[kBlock];
+  std::int32_t first[kBlock], last[kBlock];
   const std::int32_t j_end = static_cast<std::int32_t>(y_max) + 1;
   for (std::int32_t j0 = CeilOfNonNegative(y_min); j0 < j_end; j0 += kBlock) {
     const std::int32_t count = std::min(kBlock, j_end - j0);
@@ -174,31 +150,41 @@ void InkCanvas::Draw(const Segment& s, bool start_cap) {
     } else {
       s.RowSpans<false>(j0, count, reach, right, first, last);
     }
-    if (!antialias_) {
-      for (std::int32_t m = 0; m < count; ++m) {
-        std::uint32_t* row = pixels_ + (j0 + m) * stride_;
-        for (std::int32_t i = first[m]; i <= last[m]; ++i) row[i] = kInk;
-      }
-      continue;
-    }
-    // Pixels whose centres lie within radius - 0.5 are fully covered; only the edges need the distance.
-    if (radius_ > 0.5) {
-      s.RowSpans<true>(j0, count, radius_ - 0.5, right, inner_first, inner_last);
-    } else {
-      std::fill_n(inner_first, count, 1);
-      std::fill_n(inner_last, count, 0);
-    }
     for (std::int32_t m = 0; m < count; ++m) {
-      if (first[m] <= last[m]) Cover(j0 + m, first[m], last[m], inner_first[m], inner_last[m], s);
+      const std::int32_t j = j0 + m;
+      if (pass == Pass::kSolid) {
+        std::uint32_t* row = pixels_ + j * stride_;
+        for (std::int32_t i = first[m]; i <= last[m]; ++i) row[i] = kInk;
+        continue;
+      }
+      if (first[m] > last[m]) continue;
+      std::uint8_t* row = coverage_.data() + static_cast<std::size_t>(j) * width_;
+      auto& [d0, d1] = dirty_[static_cast<std::size_t>(j)];
+      d0 = std::min(d0, first[m]);
+      d1 = std::max(d1, last[m]);
+      if (pass == Pass::kCore) {
+        std::fill(row + first[m], row + last[m] + 1, std::uint8_t{255});
+        continue;
+      }
+      // The rim: the core of the whole stroke is already full, so only the true edge is measured.
+      for (std::int32_t i = first[m]; i <= last[m]; ++i) {
+        if (row[i] == 255) continue;
+        const auto v = static_cast<std::uint8_t>(s.Coverage(i, j, radius_) * 255 + 0.5);
+        row[i] = std::max(row[i], v);
+      }
     }
   }
 }
 
 void InkCanvas::Polyline(const double* xy, std::size_t n) {
   if (n == 0) return;
-  if (n == 1) Draw(Segment(xy[0], xy[1], xy[0], xy[1]), true);
-  for (std::size_t k = 1; k < n; ++k) {
-    Draw(Segment(xy[2 * k - 2], xy[2 * k - 1], xy[2 * k], xy[2 * k + 1]), k == 1);
+  // With anti-aliasing the fully covered core of the whole stroke goes first, then the rim.
+  const Pass passes[2] = {antialias_ ? Pass::kCore : Pass::kSolid, Pass::kRim};
+  for (int p = 0; p < (antialias_ ? 2 : 1); ++p) {
+    if (n == 1) Draw(Segment(xy[0], xy[1], xy[0], xy[1]), true, passes[p]);
+    for (std::size_t k = 1; k < n; ++k) {
+      Draw(Segment(xy[2 * k - 2], xy[2 * k - 1], xy[2 * k], xy[2 * k + 1]), k == 1, passes[p]);
+    }
   }
 }
 

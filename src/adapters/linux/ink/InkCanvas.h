@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace plumeta::ink {
@@ -25,10 +26,10 @@ class InkCanvas {
 
  private:
   struct Segment;
-  void Draw(const Segment& s, bool start_cap);
-  // Anti-aliasing: row j of a segment reaches columns i0 .. i1 and covers in0 .. in1 fully.
-  void Cover(std::int32_t j, std::int32_t i0, std::int32_t i1, std::int32_t in0, std::int32_t in1,
-             const Segment& s);
+  // kSolid: ink pixels within the radius; kCore: full coverage within radius - 0.5;
+  // kRim: measured coverage within radius + 0.5 where not yet full.
+  enum class Pass { kSolid, kCore, kRim };
+  void Draw(const Segment& s, bool start_cap, Pass pass);
 
   std::uint32_t* pixels_;
   std::int32_t width_;
