@@ -46,7 +46,7 @@ TEST(ImageFilesTest, RasterCodesGiveFilesThatQtReadsBack) {
     const char* format;
     int depth;  // of the file as read back; 0 when the reader chooses
   } cases[] = {
-      {0, "bmp", 32}, {1, "bmp", 1}, {2, "bmp", 8}, {3, "jpeg", 0},
+      {0, "bmp", 32}, {1, "bmp", 1},  {2, "bmp", 8},  {3, "jpeg", 0},
       {4, "jpeg", 0}, {5, "tiff", 0}, {6, "tiff", 0},
   };
   for (const auto& c : cases) {
@@ -62,10 +62,10 @@ TEST(ImageFilesTest, RasterCodesGiveFilesThatQtReadsBack) {
     if (c.depth != 0) {
       EXPECT_EQ(image.depth(), c.depth);
     }
-    EXPECT_LT(qGray(image.pixel(150, 60)), 64);   // the crossing
-    EXPECT_GT(qGray(image.pixel(20, 10)), 192);   // paper
-    EXPECT_LT(qGray(image.pixel(150, 20)), 64);   // the upright
-    EXPECT_GT(qGray(image.pixel(150, 4)), 192);   // above it
+    EXPECT_LT(qGray(image.pixel(150, 60)), 64);  // the crossing
+    EXPECT_GT(qGray(image.pixel(20, 10)), 192);  // paper
+    EXPECT_LT(qGray(image.pixel(150, 20)), 64);  // the upright
+    EXPECT_GT(qGray(image.pixel(150, 4)), 192);  // above it
   }
   // The two JPEG and the two TIFF codes differ in quality and compression.
   EXPECT_GT(EncodeImageFile(Cross(), Small(), 3).size(), EncodeImageFile(Cross(), Small(), 4).size());

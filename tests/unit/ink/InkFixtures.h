@@ -29,8 +29,7 @@ inline Signature WavySignature(int points) {
     if (i % 100 == 0) sig.strokes.emplace_back();
     const double a = i * 0.05;
     sig.strokes.back().points.push_back(InkPoint{static_cast<std::int32_t>(100 + i * 1800.0 / points),
-                                                 static_cast<std::int32_t>(300 + 200 * std::sin(a)),
-                                                 i * 8});
+                                                 static_cast<std::int32_t>(300 + 200 * std::sin(a)), i * 8});
   }
   return sig;
 }

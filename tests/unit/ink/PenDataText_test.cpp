@@ -54,6 +54,7 @@ TEST(PenDataTextTest, MalformedTextIsRefusedWithAClearReason) {
     const char* reason;
   } cases[] = {
       {"hello", "no \"PZ\" header"},
+      {"PZE1:AAAA", "the text is encrypted"},
       {"PZ2;100;50;0;0", "version 2 is not supported"},
       {"PZ1;100;50;0", "expected ';'"},
       {"PZ1;100;50;2;0", "bad compression mode"},

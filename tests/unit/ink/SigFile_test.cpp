@@ -37,7 +37,8 @@ TEST_F(SigFileTest, RoundTripsUnderTheSameKey) {
 }
 
 TEST_F(SigFileTest, AnotherKeyIsRefusedClearly) {
-  EXPECT_EQ(ErrorOf(file_, SigKey::FromText(u"A1B2C3 document ")), "signature file: wrong key or damaged data");
+  EXPECT_EQ(ErrorOf(file_, SigKey::FromText(u"A1B2C3 document ")),
+            "signature file: wrong key or damaged data");
 }
 
 TEST_F(SigFileTest, EveryFlippedBitIsRefused) {

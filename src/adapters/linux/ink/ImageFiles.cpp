@@ -52,14 +52,16 @@ std::vector<std::uint8_t> EncodeRasterImage(const QImage& image, std::int32_t fo
       throw InkError("image format code " + std::to_string(format) + " is not a raster format (0 to 6)");
   }
   QByteArray bytes;
+  // Room for an uncompressed file up front, so that the writer does not grow the buffer step by step.
+  bytes.reserve(static_cast<qsizetype>(out.sizeInBytes()) + 4096);
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, kind);
   if (quality >= 0) writer.setQuality(quality);
   if (compression >= 0) writer.setCompression(compression);
   if (!writer.write(out)) {
-    throw InkError("the " + kind.toStdString() + " image could not be written: " +
-                   writer.errorString().toStdString());
+    throw InkError("the " + kind.toStdString() +
+                   " image could not be written: " + writer.errorString().toStdString());
   }
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }

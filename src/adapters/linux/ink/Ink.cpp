@@ -10,13 +10,10 @@ std::int32_t Signature::PointCount() const {
 
 bool Signature::Empty() const { return PointCount() == 0; }
 
-bool operator==(const InkPoint& a, const InkPoint& b) {
-  return a.x == b.x && a.y == b.y && a.t_ms == b.t_ms;
-}
+bool operator==(const InkPoint& a, const InkPoint& b) { return a.x == b.x && a.y == b.y && a.t_ms == b.t_ms; }
 bool operator==(const Stroke& a, const Stroke& b) { return a.points == b.points; }
 bool operator==(const Signature& a, const Signature& b) {
-  return a.logical_width == b.logical_width && a.logical_height == b.logical_height &&
-         a.strokes == b.strokes;
+  return a.logical_width == b.logical_width && a.logical_height == b.logical_height && a.strokes == b.strokes;
 }
 
 }  // namespace plumeta::ink

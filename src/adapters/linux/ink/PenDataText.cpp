@@ -122,8 +122,7 @@ InkPoint MakePoint(Reader& r, std::int64_t x, std::int64_t y, std::int64_t t) {
   if (x < -kMaxCoordinate || x > kMaxCoordinate || y < -kMaxCoordinate || y > kMaxCoordinate)
     r.Fail("point outside the coordinate limit");
   if (t < 0 || t > std::numeric_limits<std::int32_t>::max()) r.Fail("point time out of range");
-  return InkPoint{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
-                  static_cast<std::int32_t>(t)};
+  return InkPoint{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), static_cast<std::int32_t>(t)};
 }
 
 }  // namespace
@@ -182,6 +181,9 @@ Signature DecodePenData(std::string_view text) {
   Signature sig;
   if (text.empty()) return sig;
   Reader r(text);
+  if (text.substr(0, 5) == "PZE1:")
+    throw InkError(
+        "pen data: the text is encrypted (\"PZE1:\"); it opens only with its key under encryption mode 2");
   if (text.substr(0, kMagic.size()) != kMagic) r.Fail("not a pen-data text (no \"PZ\" header)");
   r.Expect('P', "header");
   r.Expect('Z', "header");

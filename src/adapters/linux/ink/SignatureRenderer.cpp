@@ -3,10 +3,11 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPolygonF>
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "adapters/linux/ink/InkCanvas.h"
 #include "adapters/linux/ink/InkError.h"
 #include "adapters/linux/ink/InkLayout.h"
 
@@ -30,8 +31,7 @@ void DrawText(QPainter& painter, const RenderOptions& options, const std::u16str
 
 void CheckImageSize(const RenderOptions& options) {
   if (options.width < 1 || options.height < 1 || options.width > kMaxImageSide ||
-      options.height > kMaxImageSide ||
-      std::int64_t{options.width} * options.height > kMaxImagePixels) {
+      options.height > kMaxImageSide || std::int64_t{options.width} * options.height > kMaxImagePixels) {
     throw InkError("image size " + std::to_string(options.width) + " x " + std::to_string(options.height) +
                    " is outside the limits (1 to " + std::to_string(kMaxImageSide) + " pixels a side, " +
                    std::to_string(kMaxImagePixels) + " pixels)");
@@ -42,32 +42,36 @@ QImage RenderSignature(const Signature& sig, const RenderOptions& options) {
   CheckImageSize(options);
   QImage image(options.width, options.height, QImage::Format_RGB32);
   if (image.isNull()) throw InkError("out of memory for the image");
-  image.fill(Qt::white);
-
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing, options.antialias);
-  const int pen_width = std::clamp(options.pen_width, 1, std::max(options.width, options.height));
-  painter.setPen(QPen(Qt::black, pen_width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  // White paper, filled here rather than by QImage::fill: the ink loops below run markedly slower
+  // right after Qt's vector-extension fill on some processors.
+  for (int j = 0; j < options.height; ++j) {
+    auto* line = reinterpret_cast<std::uint32_t*>(image.scanLine(j));
+    std::fill(line, line + options.width, 0xFFFFFFFFu);
+  }
 
   const InkLayout layout = LayOutInk(sig, options.justify_mode, options.justify_x, options.justify_y,
                                      options.width, options.height);
-  QPolygonF line;
+  const double pen_width = std::clamp(options.pen_width, 1, std::max(options.width, options.height));
+  InkCanvas canvas(reinterpret_cast<std::uint32_t*>(image.bits()), options.width, options.height,
+                   image.bytesPerLine() / 4, pen_width, options.antialias);
+  std::vector<double> xy;
   for (const Stroke& stroke : sig.strokes) {
-    if (stroke.points.empty()) continue;
-    line.clear();
-    line.reserve(static_cast<qsizetype>(stroke.points.size()));
-    for (const InkPoint& p : stroke.points) line.append(QPointF(layout.X(p), layout.Y(p)));
-    if (line.size() == 1) {
-      painter.drawPoint(line.front());
-    } else {
-      painter.drawPolyline(line);
+    xy.clear();
+    for (const InkPoint& p : stroke.points) {
+      xy.push_back(layout.X(p));
+      xy.push_back(layout.Y(p));
     }
+    canvas.Polyline(xy.data(), stroke.points.size());
   }
+  canvas.Finish();
 
-  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+  const bool stamp = options.image_time_stamp && !options.time_stamp.empty();
+  if ((stamp || !options.annotation.empty()) &&
+      qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing, options.antialias);
     if (!options.annotation.empty()) DrawText(painter, options, options.annotation, false);
-    if (options.image_time_stamp && !options.time_stamp.empty())
-      DrawText(painter, options, options.time_stamp, true);
+    if (stamp) DrawText(painter, options, options.time_stamp, true);
   }
   return image;
 }

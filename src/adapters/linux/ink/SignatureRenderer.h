@@ -10,7 +10,9 @@ namespace plumeta::ink {
 
 struct RenderOptions {
   std::int32_t justify_mode = 0;  // 0: the logical tablet area fills the image; 5: the ink's extent fills it
-  std::int32_t justify_x = 0;     // margins for justify mode 5, in logical tablet units (scaled as the ink)
+  // Margins for justify mode 5 in logical tablet units: on each side, justify_x / logical width of
+  // the image's width, justify_y / logical height of its height.
+  std::int32_t justify_x = 0;
   std::int32_t justify_y = 0;
   std::int32_t width = 1000;
   std::int32_t height = 350;

@@ -34,10 +34,10 @@ std::vector<std::uint8_t> OpenBox(const std::uint8_t* box, std::size_t size, con
   if (size < kBoxNonceBytes + kBoxTagBytes) throw InkError(what_if_wrong);
   std::vector<std::uint8_t> plain(size - kBoxNonceBytes - kBoxTagBytes);
   unsigned long long read = 0;
-  if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-          plain.data(), &read, nullptr, box + kBoxNonceBytes, size - kBoxNonceBytes,
-          reinterpret_cast<const unsigned char*>(associated.data()), associated.size(), box,
-          key.Bytes().data()) != 0)
+  if (crypto_aead_xchacha20poly1305_ietf_decrypt(plain.data(), &read, nullptr, box + kBoxNonceBytes,
+                                                 size - kBoxNonceBytes,
+                                                 reinterpret_cast<const unsigned char*>(associated.data()),
+                                                 associated.size(), box, key.Bytes().data()) != 0)
     throw InkError(what_if_wrong);
   plain.resize(read);
   return plain;

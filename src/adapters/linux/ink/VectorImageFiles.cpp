@@ -39,7 +39,8 @@ struct Point16 {
 
 // The strokes as image coordinates, each split into pieces of at most max_points points that
 // share their end points; a one-point stroke becomes a zero-length line so that it shows as a dot.
-std::vector<std::vector<Point16>> Polylines(const Signature& sig, const RenderOptions& o, std::size_t max_points) {
+std::vector<std::vector<Point16>> Polylines(const Signature& sig, const RenderOptions& o,
+                                            std::size_t max_points) {
   const InkLayout layout = LayOutInk(sig, o.justify_mode, o.justify_x, o.justify_y, o.width, o.height);
   std::vector<std::vector<Point16>> lines;
   for (const Stroke& s : sig.strokes) {
@@ -74,7 +75,8 @@ std::vector<std::uint8_t> MakeWmf(const Signature& sig, const RenderOptions& o) 
   b.U16(96);  // units per inch
   b.U32(0);   // reserved
   std::uint16_t checksum = 0;
-  for (std::size_t i = 0; i < 20; i += 2) checksum ^= static_cast<std::uint16_t>(b.data[i] | (b.data[i + 1] << 8));
+  for (std::size_t i = 0; i < 20; i += 2)
+    checksum ^= static_cast<std::uint16_t>(b.data[i] | (b.data[i + 1] << 8));
   b.U16(checksum);
 
   const std::size_t start = b.Size();
@@ -155,7 +157,7 @@ std::vector<std::uint8_t> MakeEmf(const Signature& sig, const RenderOptions& o) 
   b.U16(0);
   b.U32(0);  // description
   b.U32(0);
-  b.U32(0);  // palette entries
+  b.U32(0);        // palette entries
   b.I32(o.width);  // reference device in pixels and millimetres (96 dpi)
   b.I32(o.height);
   b.I32(std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(o.width * 25.4 / 96))));

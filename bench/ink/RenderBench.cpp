@@ -1,0 +1,82 @@
+// Rendering a 2,000-point signature into a 1000 x 350 image file, side by side with saving a blank
+// image of the same size and format: the difference is what the ink costs.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cmath>
+
+#include "adapters/linux/ink/ImageFiles.h"
+
+namespace plumeta::ink {
+namespace {
+
+Signature TwoThousandPoints() {
+  Signature sig;
+  sig.logical_width = 2000;
+  sig.logical_height = 600;
+  for (int i = 0; i < 2000; ++i) {
+    if (i % 100 == 0) sig.strokes.emplace_back();
+    const double a = i * 0.05;
+    sig.strokes.back().points.push_back(
+        InkPoint{static_cast<std::int32_t>(100 + i * 0.9 + 60 * std::cos(a * 3)),
+                 static_cast<std::int32_t>(300 + 200 * std::sin(a)), i * 8});
+  }
+  return sig;
+}
+
+RenderOptions Options(bool antialias) {
+  RenderOptions o;  // 1000 x 350
+  o.pen_width = 3 * o.height / 100;
+  o.antialias = antialias;
+  return o;
+}
+
+// Arguments of the two sides: format code (0 BMP, 3 JPEG), anti-aliasing (0 off, 1 on).
+void BM_BlankSave(benchmark::State& state) {
+  const RenderOptions o = Options(state.range(1) != 0);
+  const Signature blank;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(EncodeImageFile(blank, o, static_cast<std::int32_t>(state.range(0))));
+}
+
+void BM_InkSave(benchmark::State& state) {
+  const RenderOptions o = Options(state.range(1) != 0);
+  const Signature sig = TwoThousandPoints();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(EncodeImageFile(sig, o, static_cast<std::int32_t>(state.range(0))));
+}
+
+BENCHMARK(BM_BlankSave)->ArgsProduct({{0, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InkSave)->ArgsProduct({{0, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// The two halves of BM_InkSave on their own. Arguments: anti-aliasing, ink (0 none, 1 the signature).
+void BM_RenderOnly(benchmark::State& state) {
+  const RenderOptions o = Options(state.range(0) != 0);
+  const Signature sig = state.range(1) != 0 ? TwoThousandPoints() : Signature{};
+  for (auto _ : state) benchmark::DoNotOptimize(RenderSignature(sig, o));
+}
+
+// Argument: ink (0 none, 1 the signature), written as BMP.
+void BM_EncodeOnly(benchmark::State& state) {
+  const QImage image =
+      RenderSignature(state.range(0) != 0 ? TwoThousandPoints() : Signature{}, Options(false));
+  for (auto _ : state) benchmark::DoNotOptimize(EncodeRasterImage(image, 0));
+}
+
+BENCHMARK(BM_RenderOnly)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace plumeta::ink
+
+// Keeps the allocator from handing the image buffers back to the system between iterations, so
+// that both sides measure the work and not the page faults of fresh memory.
+int main(int argc, char** argv) {
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,28 @@
+// The pen-data text readers (plain and sealed) take any text without a crash, and what the plain
+// reader accepts survives a round trip through both written forms.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "adapters/linux/ink/InkError.h"
+#include "adapters/linux/ink/PenDataText.h"
+#include "adapters/linux/ink/SigCrypto.h"
+
+using namespace plumeta::ink;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  try {
+    const Signature sig = DecodePenData(text);
+    for (int mode : {0, 1}) {
+      if (!(DecodePenData(EncodePenData(sig, mode)) == sig)) std::abort();
+    }
+  } catch (const InkError&) {
+  }
+  static const SigKey key = SigKey::FromText(u"fuzz key");
+  try {
+    (void)OpenPenData(text, key);
+  } catch (const InkError&) {
+  }
+  return 0;
+}
