@@ -118,22 +118,30 @@ TEST(InkCanvasTest, AntiAliasedCoverageFallsOffOverOnePixel) {
 }
 
 TEST(InkCanvasTest, AntiAliasedInkKeepsTheDarkerOfPaperAndInkInEachChannel) {
-  const double xy[] = {5, 5, 50, 30, 60, 8};
-  std::vector<std::uint32_t> white(kW * kH, kWhite);
-  InkCanvas(white.data(), kW, kH, kW, 7, true).Polyline(xy, 3);
-  constexpr std::uint32_t kPaper = 0xFF20C080u;
-  std::vector<std::uint32_t> tinted(kW * kH, kPaper);
-  InkCanvas(tinted.data(), kW, kH, kW, 7, true).Polyline(xy, 3);
-  int shaded = 0;
-  for (int k = 0; k < kW * kH; ++k) {
-    const std::uint32_t grey = white[k] & 255u;
-    shaded += grey > 0 && grey < 255;
-    for (int shift = 0; shift < 32; shift += 8) {
-      ASSERT_EQ(tinted[k] >> shift & 255u, std::min(kPaper >> shift & 255u, shift == 24 ? 255u : grey))
-          << "pixel " << k % kW << "," << k / kW;
+  // Short segments, a long one (its middle is filled) and a dot, on tinted, half-transparent paper:
+  // each colour channel is the smaller of the paper's and the ink's grey on white; alpha stays.
+  constexpr int kWide = 160;
+  const double xy[] = {5, 5, 20, 30, 28, 8, 150, 12};
+  const double dot[] = {60, 34};
+  constexpr std::uint32_t kPaper = 0x8020C080u;
+  for (const auto vectors : {InkCanvas::Vectors::kWidest, InkCanvas::Vectors::kAtMost256}) {
+    std::vector<std::uint32_t> white(kWide * kH, kWhite), tinted(kWide * kH, kPaper);
+    for (auto* pixels : {&white, &tinted}) {
+      InkCanvas canvas(pixels->data(), kWide, kH, kWide, 7, true, vectors);
+      canvas.Polyline(xy, 4);
+      canvas.Polyline(dot, 1);
     }
+    int shaded = 0;
+    for (int k = 0; k < kWide * kH; ++k) {
+      const std::uint32_t grey = white[k] & 255u;
+      shaded += grey > 0 && grey < 255;
+      for (int shift = 0; shift < 32; shift += 8) {
+        ASSERT_EQ(tinted[k] >> shift & 255u, std::min(kPaper >> shift & 255u, shift == 24 ? 255u : grey))
+            << "pixel " << k % kWide << "," << k / kWide;
+      }
+    }
+    EXPECT_GT(shaded, 200);
   }
-  EXPECT_GT(shaded, 50);
 }
 
 TEST(InkCanvasTest, KeepsToItsRowsOnAPaddedImage) {

@@ -187,10 +187,10 @@ constexpr std::int32_t kBoxWidth = 32;
 // Spans at least this wide have their fully covered middle filled rather than measured.
 constexpr std::int32_t kWideSpan = 64;
 
-// Anti-aliased ink of one segment on runs of kRun pixels of a row. Each pixel gets the grey of
-// its own distance d to the segment (a dot: to its point): 255 (d - outer) + 255, rounded and
-// kept within 0 and 255, where `outer` is the radius at which coverage reaches 0. Pixels beyond
-// the ink's reach get white and stay as they are, so a run may reach past the ink.
+// Anti-aliased ink of one segment on runs of kRun pixels of a row. Each pixel is darkened to the
+// grey of its own distance d to the segment (a dot: to its point): 255 (d - outer) + 255, rounded
+// and kept within 0 and 255, where `outer` is the radius at which coverage reaches 0. Pixels
+// beyond the ink's reach stay as they are, so a run may reach past the ink.
 template <std::int32_t kRun>
 class Shader {
  public:
@@ -218,7 +218,7 @@ class Shader {
     return {static_cast<float>(along), static_cast<float>(along - len_),
             static_cast<float>(dy * ux_ - dx * uy_)};
   }
-  // `rows` rows below `p`.
+  // `rows` rows below `p` (a few: the steps are added in float).
   Place Below(const Place& p, std::int32_t rows) const {
     const auto m = static_cast<float>(rows);
     return {p.from_a + m * static_cast<float>(uy_), p.from_b + m * static_cast<float>(uy_),
@@ -294,11 +294,15 @@ template <std::int32_t kRun>
     const auto x_last = static_cast<std::int32_t>(std::min(box.x_max, f.width - 1.0));
     const std::int32_t runs = (x_last - x_first) / kRun + 1;
     const std::int32_t x0 = std::min(x_first, f.width - runs * kRun);
-    const typename Shader<kRun>::Place top = shader.At(x0, box.j_begin);
-    for (std::int32_t j = box.j_begin; j < box.j_end; ++j) {
-      const typename Shader<kRun>::Place p = shader.Below(top, j - box.j_begin);
-      std::uint32_t* row = f.Row(j) + x0;
-      for (std::int32_t r = 0; r < runs; ++r) shader.Run(row + r * kRun, p, r);
+    constexpr std::int32_t kStretch = 16;  // rows stepped from one place found in double
+    for (std::int32_t j0 = box.j_begin; j0 < box.j_end; j0 += kStretch) {
+      const typename Shader<kRun>::Place top = shader.At(x0, j0);
+      const std::int32_t count = std::min(kStretch, box.j_end - j0);
+      for (std::int32_t m = 0; m < count; ++m) {
+        const typename Shader<kRun>::Place p = shader.Below(top, m);
+        std::uint32_t* row = f.Row(j0 + m) + x0;
+        for (std::int32_t r = 0; r < runs; ++r) shader.Run(row + r * kRun, p, r);
+      }
     }
     return;
   }
@@ -324,7 +328,7 @@ template <std::int32_t kRun>
       std::uint32_t* row = f.Row(j);
       if (wide && core_last[m] - core_first[m] >= kWideSpan) {
         shader.Runs(row, f.width, first[m], core_first[m] - 1, j);
-        std::fill(row + core_first[m], row + core_last[m] + 1, kInk);
+        for (std::int32_t i = core_first[m]; i <= core_last[m]; ++i) row[i] &= kInk;
         shader.Runs(row, f.width, core_last[m] + 1, last[m], j);
       } else {
         shader.Runs(row, f.width, first[m], last[m], j);

@@ -10,8 +10,9 @@ namespace plumeta::ink {
 // are rasterised row span by row span, which keeps a signature of thousands of short segments
 // cheap. Without anti-aliasing a pixel is inked when its centre lies within half the pen width
 // of the line; with it, coverage falls off over one pixel at the edge and overlapping lines take
-// the larger coverage. Anti-aliased ink darkens: each channel keeps the smaller of its value and
-// 255 less the coverage, which on white paper is the plain blend of black by coverage.
+// the larger coverage. Anti-aliased ink darkens: each colour channel keeps the smaller of its value
+// and 255 less the coverage (alpha stays), which on white paper is the plain blend of black by
+// coverage.
 class InkCanvas {
  public:
   // The row loops that draw anti-aliased ink: those for the widest vectors the processor has, or
