@@ -1,8 +1,11 @@
 // Rendering a 2,000-point signature into a 1000 x 350 image file, side by side with saving a blank
-// image of the same size and format: the difference is what the ink costs.
+// image of the same size and format: the difference is what the ink costs. The goal: the ink adds
+// no more than the blank save's own time, that is BM_InkCost's counter added_per_blank <= 1, with
+// anti-aliasing off and on.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "adapters/linux/ink/ImageFiles.h"
@@ -46,8 +49,46 @@ void BM_InkSave(benchmark::State& state) {
     benchmark::DoNotOptimize(EncodeImageFile(sig, o, static_cast<std::int32_t>(state.range(0))));
 }
 
-BENCHMARK(BM_BlankSave)->ArgsProduct({{0, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InkSave)->ArgsProduct({{0, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlankSave)
+    ->ArgsProduct({{0, 3}, {0, 1}})
+    ->ArgNames({"format", "aa"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InkSave)
+    ->ArgsProduct({{0, 3}, {0, 1}})
+    ->ArgNames({"format", "aa"})
+    ->Unit(benchmark::kMillisecond);
+
+// Both sides in one loop, a blank save and then an ink save, so that a busy machine weighs on both
+// alike. Counters: each side's time per file in milliseconds and the goal's figure,
+// added_per_blank = (ink - blank) / blank. Arguments as above.
+void BM_InkCost(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const RenderOptions o = Options(state.range(1) != 0);
+  const auto format = static_cast<std::int32_t>(state.range(0));
+  const Signature blank;
+  const Signature sig = TwoThousandPoints();
+  Clock::duration blank_time{}, ink_time{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(EncodeImageFile(blank, o, format));
+    const auto t1 = Clock::now();
+    benchmark::DoNotOptimize(EncodeImageFile(sig, o, format));
+    const auto t2 = Clock::now();
+    blank_time += t1 - t0;
+    ink_time += t2 - t1;
+  }
+  const double n = static_cast<double>(state.iterations());
+  const double blank_ms = std::chrono::duration<double, std::milli>(blank_time).count() / n;
+  const double ink_ms = std::chrono::duration<double, std::milli>(ink_time).count() / n;
+  state.counters["blank_ms"] = blank_ms;
+  state.counters["ink_ms"] = ink_ms;
+  state.counters["added_per_blank"] = (ink_ms - blank_ms) / blank_ms;
+}
+
+BENCHMARK(BM_InkCost)
+    ->ArgsProduct({{0, 3}, {0, 1}})
+    ->ArgNames({"format", "aa"})
+    ->Unit(benchmark::kMillisecond);
 
 // The two halves of BM_InkSave on their own. Arguments: anti-aliasing, ink (0 none, 1 the signature).
 void BM_RenderOnly(benchmark::State& state) {
@@ -63,8 +104,11 @@ void BM_EncodeOnly(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(EncodeRasterImage(image, 0));
 }
 
-BENCHMARK(BM_RenderOnly)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodeOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderOnly)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"aa", "ink"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeOnly)->ArgName("ink")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace plumeta::ink

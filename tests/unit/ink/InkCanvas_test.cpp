@@ -35,8 +35,8 @@ double Distance(const std::vector<std::vector<double>>& strokes, int i, int j) {
 
 // Random strokes with the cases the span arithmetic treats apart: dots, level and upright
 // segments, repeated points, points far outside the canvas.
-std::vector<std::vector<double>> RandomStrokes(std::mt19937& rng) {
-  std::uniform_real_distribution<double> x(-10, kW + 10), y(-10, kH + 10);
+std::vector<std::vector<double>> RandomStrokes(std::mt19937& rng, int width = kW, int height = kH) {
+  std::uniform_real_distribution<double> x(-10, width + 10), y(-10, height + 10);
   std::uniform_int_distribution<int> points(1, 6), kind(0, 5);
   std::vector<std::vector<double>> strokes;
   for (int s = 0; s < 3; ++s) {
@@ -70,7 +70,6 @@ TEST(InkCanvasTest, InksExactlyThePixelsWithinHalfThePenWidth) {
     std::vector<std::uint32_t> pixels(kW * kH, kWhite);
     InkCanvas canvas(pixels.data(), kW, kH, kW, pen, false);
     for (const auto& xy : strokes) canvas.Polyline(xy.data(), xy.size() / 2);
-    canvas.Finish();
     for (int j = 0; j < kH; ++j) {
       for (int i = 0; i < kW; ++i) {
         const double d = Distance(strokes, i, j);
@@ -83,23 +82,65 @@ TEST(InkCanvasTest, InksExactlyThePixelsWithinHalfThePenWidth) {
 }
 
 TEST(InkCanvasTest, AntiAliasedCoverageFallsOffOverOnePixel) {
+  using Vectors = InkCanvas::Vectors;
+  // Canvases and pens that take each way of drawing: whole boxes of short segments, row spans of
+  // longer ones, spans with a filled middle (long segments, wide pens), rows narrower than the
+  // row loops' runs; with the widest vectors and with 256-bit ones.
+  const struct {
+    int width, height, rounds;
+    double pen, pen_step;
+    Vectors vectors;
+  } cases[] = {
+      {kW, kH, 60, 1, 1, Vectors::kWidest},  {kW, kH, 60, 1, 1, Vectors::kAtMost256},
+      {160, 90, 12, 2, 7, Vectors::kWidest}, {160, 90, 12, 2, 7, Vectors::kAtMost256},
+      {5, kH, 30, 1, 1, Vectors::kWidest},   {20, 9, 30, 1, 1, Vectors::kAtMost256},
+  };
   std::mt19937 rng(11);
-  for (int round = 0; round < 60; ++round) {
-    const auto strokes = RandomStrokes(rng);
-    const double pen = 1 + (round % 8);
-    std::vector<std::uint32_t> pixels(kW * kH, kWhite);
-    InkCanvas canvas(pixels.data(), kW, kH, kW, pen, true);
-    for (const auto& xy : strokes) canvas.Polyline(xy.data(), xy.size() / 2);
-    canvas.Finish();
-    for (int j = 0; j < kH; ++j) {
-      for (int i = 0; i < kW; ++i) {
-        const double cover = std::clamp(pen / 2 + 0.5 - Distance(strokes, i, j), 0.0, 1.0);
-        const std::uint32_t p = pixels[j * kW + i];
-        const int grey = static_cast<int>(p & 255u);
-        ASSERT_EQ(p >> 8 & 0xFFFFu, static_cast<std::uint32_t>(grey * 257)) << "not grey";
-        ASSERT_NEAR(grey, 255 - cover * 255, 1.01) << "round " << round << " pixel " << i << "," << j;
+  for (const auto& c : cases) {
+    for (int round = 0; round < c.rounds; ++round) {
+      const auto strokes = RandomStrokes(rng, c.width, c.height);
+      const double pen = c.pen + (round % 8) * c.pen_step;
+      std::vector<std::uint32_t> pixels(c.width * c.height, kWhite);
+      InkCanvas canvas(pixels.data(), c.width, c.height, c.width, pen, true, c.vectors);
+      for (const auto& xy : strokes) canvas.Polyline(xy.data(), xy.size() / 2);
+      for (int j = 0; j < c.height; ++j) {
+        for (int i = 0; i < c.width; ++i) {
+          const double cover = std::clamp(pen / 2 + 0.5 - Distance(strokes, i, j), 0.0, 1.0);
+          const std::uint32_t p = pixels[j * c.width + i];
+          const int grey = static_cast<int>(p & 255u);
+          ASSERT_EQ(p, 0xFF000000u | grey * 0x010101u) << "not grey";
+          ASSERT_NEAR(grey, 255 - cover * 255, 1.01)
+              << c.width << " x " << c.height << " round " << round << " pixel " << i << "," << j;
+        }
       }
     }
+  }
+}
+
+TEST(InkCanvasTest, AntiAliasedInkKeepsTheDarkerOfPaperAndInkInEachChannel) {
+  // Short segments, a long one (its middle is filled) and a dot, on tinted, half-transparent paper:
+  // each colour channel is the smaller of the paper's and the ink's grey on white; alpha stays.
+  constexpr int kWide = 160;
+  const double xy[] = {5, 5, 20, 30, 28, 8, 150, 12};
+  const double dot[] = {60, 34};
+  constexpr std::uint32_t kPaper = 0x8020C080u;
+  for (const auto vectors : {InkCanvas::Vectors::kWidest, InkCanvas::Vectors::kAtMost256}) {
+    std::vector<std::uint32_t> white(kWide * kH, kWhite), tinted(kWide * kH, kPaper);
+    for (auto* pixels : {&white, &tinted}) {
+      InkCanvas canvas(pixels->data(), kWide, kH, kWide, 7, true, vectors);
+      canvas.Polyline(xy, 4);
+      canvas.Polyline(dot, 1);
+    }
+    int shaded = 0;
+    for (int k = 0; k < kWide * kH; ++k) {
+      const std::uint32_t grey = white[k] & 255u;
+      shaded += grey > 0 && grey < 255;
+      for (int shift = 0; shift < 32; shift += 8) {
+        ASSERT_EQ(tinted[k] >> shift & 255u, std::min(kPaper >> shift & 255u, shift == 24 ? 255u : grey))
+            << "pixel " << k % kWide << "," << k / kWide;
+      }
+    }
+    EXPECT_GT(shaded, 200);
   }
 }
 
@@ -111,7 +152,6 @@ TEST(InkCanvasTest, KeepsToItsRowsOnAPaddedImage) {
   InkCanvas canvas(pixels.data(), kW, kH, kStride, 30, true);
   const double xy[] = {-100, -100, kW + 100, kH + 100, kW + 50, -20};
   canvas.Polyline(xy, 3);
-  canvas.Finish();
   for (int j = 0; j < kH; ++j)
     for (int i = kW; i < kStride; ++i) ASSERT_EQ(pixels[j * kStride + i], 0x12345678u) << i << "," << j;
 }

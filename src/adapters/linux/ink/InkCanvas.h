@@ -2,8 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <utility>
-#include <vector>
 
 namespace plumeta::ink {
 
@@ -12,33 +10,29 @@ namespace plumeta::ink {
 // are rasterised row span by row span, which keeps a signature of thousands of short segments
 // cheap. Without anti-aliasing a pixel is inked when its centre lies within half the pen width
 // of the line; with it, coverage falls off over one pixel at the edge and overlapping lines take
-// the larger coverage, blended in by Finish().
+// the larger coverage. Anti-aliased ink darkens: each colour channel keeps the smaller of its value
+// and 255 less the coverage (alpha stays), which on white paper is the plain blend of black by
+// coverage.
 class InkCanvas {
  public:
+  // The row loops that draw anti-aliased ink: those for the widest vectors the processor has, or
+  // those for vectors of at most 256 bits (both give the same picture).
+  enum class Vectors { kWidest, kAtMost256 };
+
   InkCanvas(std::uint32_t* pixels, std::int32_t width, std::int32_t height, std::ptrdiff_t stride_pixels,
-            double pen_width, bool antialias);
+            double pen_width, bool antialias, Vectors vectors = Vectors::kWidest);
 
   // One stroke: n points as x0, y0, x1, y1, ...; one point draws a dot.
   void Polyline(const double* xy, std::size_t n);
 
-  // Blends the anti-aliased coverage into the pixels (nothing to do without anti-aliasing).
-  void Finish();
-
  private:
-  struct Segment;
-  // kSolid: ink pixels within the radius; kCore: full coverage within radius - 0.5;
-  // kRim: measured coverage within radius + 0.5 where not yet full.
-  enum class Pass { kSolid, kCore, kRim };
-  void Draw(const Segment& s, bool start_cap, Pass pass);
-
   std::uint32_t* pixels_;
   std::int32_t width_;
   std::int32_t height_;
   std::ptrdiff_t stride_;
   double radius_;
   bool antialias_;
-  std::vector<std::uint8_t> coverage_;                        // anti-aliasing only
-  std::vector<std::pair<std::int32_t, std::int32_t>> dirty_;  // per row: first and last column touched
+  bool wide_vectors_;  // anti-aliased ink with the 512-bit row loops
 };
 
 }  // namespace plumeta::ink

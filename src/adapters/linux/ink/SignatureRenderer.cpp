@@ -63,7 +63,6 @@ QImage RenderSignature(const Signature& sig, const RenderOptions& options) {
     }
     canvas.Polyline(xy.data(), stroke.points.size());
   }
-  canvas.Finish();
 
   const bool stamp = options.image_time_stamp && !options.time_stamp.empty();
   if ((stamp || !options.annotation.empty()) &&
