@@ -114,16 +114,21 @@ std::int32_t Bitmap::Palette(std::int32_t i_Index) const {
   return m_Palette[static_cast<std::size_t>(i_Index)];
 }
 
+std::pair<std::size_t, std::int64_t> Bitmap::WholePixel(std::int64_t x, std::int64_t y) const {
+  const std::size_t at = ByteOffset(x, y, 0);
+  const std::int64_t bpp = QuietBytesPerPixel(m_bitsPerPixel);
+  // The whole pixel must lie in its row (not reach past the row padding).
+  ByteOffset(x, y, bpp - 1);
+  if (bpp > 4) Raise(err::kOverflow);
+  return {at, bpp};
+}
+
 std::int32_t Bitmap::Pixel(std::int32_t i_XPos, std::int32_t i_YPos) {
   std::int32_t result = 0;
   PlainBoxSink sink(globals_);
   Procedure p(kSource, u"Pixel", sink, Separator::kNone);
   p.Step(30, [&] {
-    const std::size_t at = ByteOffset(i_XPos, i_YPos, 0);
-    const std::int64_t bpp = QuietBytesPerPixel(m_bitsPerPixel);
-    // The whole pixel must lie in its row (not reach past the row padding).
-    ByteOffset(i_XPos, i_YPos, bpp - 1);
-    if (bpp > 4) Raise(err::kOverflow);
+    const auto [at, bpp] = WholePixel(i_XPos, i_YPos);
     std::uint32_t v = 0;
     for (std::int64_t k = bpp - 1; k >= 0; --k)
       v = (v << 8) | m_PixelData[at + static_cast<std::size_t>(k)];
@@ -136,10 +141,7 @@ void Bitmap::SetPixel(std::int32_t i_XPos, std::int32_t i_YPos, std::int32_t i_P
   PlainBoxSink sink(globals_);
   Procedure p(kSource, u"Pixel", sink, Separator::kNone);
   p.Step(10, [&] {
-    const std::size_t at = ByteOffset(i_XPos, i_YPos, 0);
-    const std::int64_t bpp = QuietBytesPerPixel(m_bitsPerPixel);
-    ByteOffset(i_XPos, i_YPos, bpp - 1);
-    if (bpp > 4) Raise(err::kOverflow);
+    const auto [at, bpp] = WholePixel(i_XPos, i_YPos);
     for (std::int64_t k = 0; k < bpp; ++k) {
       m_PixelData[at + static_cast<std::size_t>(k)] =
           static_cast<std::uint8_t>(static_cast<std::uint32_t>(i_Pixel) >> (8 * k));

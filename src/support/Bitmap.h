@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "automation/AutomationError.h"
@@ -115,6 +116,9 @@ class Bitmap {
   std::optional<Layout> CheckedLayout() const;
   // Returns the offset of byte `byte` of pixel (x, y) in the buffer; throws 9 or 6.
   std::size_t ByteOffset(std::int64_t x, std::int64_t y, std::int64_t byte) const;
+  // Returns the offset of a whole pixel (all its bytes inside its row) and its
+  // byte count; raises 9 outside the rows, 6 for a pixel wider than 32 bits.
+  std::pair<std::size_t, std::int64_t> WholePixel(std::int64_t x, std::int64_t y) const;
   // Sets BitmapOffset, SizeImage and FileSize from the other fields at three statements.
   void FinishHeader(Procedure& p, std::int32_t statement);
 
