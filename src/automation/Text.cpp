@@ -93,6 +93,30 @@ bool EqualsIgnoreCase(StringView a, StringView b) {
   return true;
 }
 
+bool MatchesWildcard(StringView name, StringView pattern) {
+  // Greedy matching with one backtrack point: linear in practice, never
+  // recursive.
+  std::size_t n = 0, p = 0;
+  std::size_t star = StringView::npos, star_n = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == u'?' || UpperAscii(pattern[p]) == UpperAscii(name[n])) &&
+        pattern[p] != u'*') {
+      ++n;
+      ++p;
+    } else if (p < pattern.size() && pattern[p] == u'*') {
+      star = p++;
+      star_n = n;
+    } else if (star != StringView::npos) {
+      p = star + 1;
+      n = ++star_n;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == u'*') ++p;
+  return p == pattern.size();
+}
+
 String ToUpperAscii(StringView text) {
   String out(text);
   for (auto& c : out) c = UpperAscii(c);

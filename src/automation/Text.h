@@ -25,6 +25,10 @@ String DecimalText(std::int64_t value);
 // Returns whether two texts are equal when ASCII letters are compared without case.
 bool EqualsIgnoreCase(StringView a, StringView b);
 
+// Returns whether a file name matches a pattern of "*" (any run) and "?" (one
+// character), comparing ASCII letters without case.
+bool MatchesWildcard(StringView name, StringView pattern);
+
 // Returns the text with ASCII letters turned to upper case.
 String ToUpperAscii(StringView text);
 

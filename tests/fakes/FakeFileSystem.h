@@ -79,7 +79,7 @@ class FakeFileSystem : public FileSystem {
       const auto slash = path.rfind(u'\\');
       if (slash == String::npos || path.substr(0, slash) != dir) continue;
       const String name = path.substr(slash + 1);
-      if (Matches(name, ToUpperAscii(pattern))) out.push_back(OriginalName(path));
+      if (MatchesWildcard(name, pattern)) out.push_back(OriginalName(path));
     }
     return out;
   }
@@ -124,18 +124,6 @@ class FakeFileSystem : public FileSystem {
     if (slash == String::npos) return true;
     const String parent = n.substr(0, slash);
     return parent.empty() || IsDrive(parent) || folders_.count(parent) > 0;
-  }
-  static bool Matches(StringView name, StringView pattern) {
-    if (pattern.empty()) return name.empty();
-    if (pattern[0] == u'*') {
-      for (std::size_t i = 0; i <= name.size(); ++i) {
-        if (Matches(name.substr(i), pattern.substr(1))) return true;
-      }
-      return false;
-    }
-    if (name.empty()) return false;
-    if (pattern[0] != u'?' && pattern[0] != name[0]) return false;
-    return Matches(name.substr(1), pattern.substr(1));
   }
   String OriginalName(const String& normal_path) const {
     auto n = names_.find(normal_path);

@@ -22,8 +22,4 @@ struct DrivePath {
   static bool LooksLikeWindowsPath(StringView path);
 };
 
-// Returns whether a file name matches a pattern of "*" (any run) and "?" (one
-// character), comparing ASCII letters without case.
-bool MatchesWildcard(StringView name, StringView pattern);
-
 }  // namespace plumeta::adapters
