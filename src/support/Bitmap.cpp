@@ -371,7 +371,9 @@ void Bitmap::AddFrame(std::int32_t i_Color, std::int16_t i_HorzFrame, std::int16
   auto paint = [&](std::size_t x, std::size_t y) {
     std::memcpy(buffer.data() + y * row + x * bpp, colour, bpp);
   };
-  for (std::size_t y = 0; y < static_cast<std::size_t>(new_height); ++y) {
+  // Rows are walked only where there is something to write in them: a header
+  // may claim a billion empty rows.
+  for (std::size_t y = 0; y < static_cast<std::size_t>(new_height) && h > 0; ++y) {
     for (std::size_t x = 0; x < h; ++x) {
       paint(x, y);
       paint(h + width + x, y);
@@ -457,7 +459,7 @@ void Bitmap::ConvertTo8BitGray() {
   }
   const std::size_t width = static_cast<std::size_t>(m_Width);
   const std::size_t old_row = static_cast<std::size_t>(old->stored_width);
-  for (std::size_t y = 0; y < static_cast<std::size_t>(m_Height); ++y) {
+  for (std::size_t y = 0; y < static_cast<std::size_t>(m_Height) && width > 0; ++y) {
     const std::uint8_t* from = m_PixelData.data() + y * old_row;
     std::uint8_t* to = buffer.data() + y * static_cast<std::size_t>(new_row);
     for (std::size_t x = 0; x < width; ++x, from += 4) {
@@ -481,7 +483,7 @@ std::optional<Bitmap::HistogramTable> Bitmap::Histogram() {
     return std::nullopt;
   }
   const std::size_t width = static_cast<std::size_t>(m_Width);
-  for (std::size_t y = 0; y < static_cast<std::size_t>(m_Height); ++y) {
+  for (std::size_t y = 0; y < static_cast<std::size_t>(m_Height) && width > 0; ++y) {
     const std::uint8_t* from =
         m_PixelData.data() + y * static_cast<std::size_t>(layout->stored_width);
     for (std::size_t x = 0; x < width; ++x) {

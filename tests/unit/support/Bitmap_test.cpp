@@ -17,8 +17,8 @@ using Bytes = std::vector<std::uint8_t>;
 using Texts = std::vector<String>;
 
 String Box(StringView procedure, int statement, int number) {
-  return u"ERROR #" + DecimalText(number) + u" Bitmap:" + String(procedure) + u":" +
-         DecimalText(statement) + StandardDescription(number);
+  return u"ERROR #" + DecimalText(number) + u" Bitmap:" + String(procedure) + u":" + DecimalText(statement) +
+         StandardDescription(number);
 }
 
 // The bytes that a save writes as 0 whatever the file held: the reserved field.
@@ -74,13 +74,8 @@ TEST_F(BitmapTest, TwentyFourBitRowsArePaddedAndPixelsHaveBlueLowest) {
 
 TEST_F(BitmapTest, BytesOutsideTheFieldsComeBackAsZeros) {
   // A longer info header, no palette although 8-bit, a gap before the rows and a trailer.
-  const Bytes file = MakeBmp({.width = 3,
-                              .height = 2,
-                              .bits = 8,
-                              .header_size = 56,
-                              .gap = 6,
-                              .trailer = 3,
-                              .filler = 0x5A});
+  const Bytes file = MakeBmp(
+      {.width = 3, .height = 2, .bits = 8, .header_size = 56, .gap = 6, .trailer = 3, .filler = 0x5A});
   Bitmap bmp = Loaded(file);
   Bytes want(file.size(), 0);
   std::copy(file.begin(), file.begin() + 54, want.begin());
@@ -103,10 +98,8 @@ TEST_F(BitmapTest, PixelWriterAndStoredWidth) {
     std::int16_t bytes_per_pixel;
     std::int32_t want;
   };
-  for (const Case& c :
-       {Case{1, 3, 4}, Case{3, 3, 12}, Case{5, 1, 8}, Case{0, 4, 0}, Case{1702, 1, 1704}}) {
-    EXPECT_EQ(bmp.StoredWidth(c.width, c.bytes_per_pixel), c.want)
-        << c.width << " " << c.bytes_per_pixel;
+  for (const Case& c : {Case{1, 3, 4}, Case{3, 3, 12}, Case{5, 1, 8}, Case{0, 4, 0}, Case{1702, 1, 1704}}) {
+    EXPECT_EQ(bmp.StoredWidth(c.width, c.bytes_per_pixel), c.want) << c.width << " " << c.bytes_per_pixel;
   }
   EXPECT_TRUE(fake.boxes.boxes.empty());
   EXPECT_EQ(bmp.StoredWidth(0x40000000, 4), 0);
@@ -159,9 +152,8 @@ TEST_F(BitmapTest, PixelOutsideItsRowFailsWithOneBoxAndGivesZero) {
   b24.SetPixel(1, 0, -1);
   EXPECT_EQ(b24.Pixel(0, 0), 0x030201);
   EXPECT_EQ(b8.Pixel(0x40000000, 0), 0);
-  EXPECT_EQ(fake.boxes.Texts(),
-            (Texts{Box(u"Pixel", 30, 9), Box(u"Pixel", 30, 9), Box(u"Pixel", 30, 9),
-                   Box(u"Pixel", 30, 9), Box(u"Pixel", 10, 9), Box(u"Pixel", 30, 9)}));
+  EXPECT_EQ(fake.boxes.Texts(), (Texts{Box(u"Pixel", 30, 9), Box(u"Pixel", 30, 9), Box(u"Pixel", 30, 9),
+                                       Box(u"Pixel", 30, 9), Box(u"Pixel", 10, 9), Box(u"Pixel", 30, 9)}));
   Bitmap b32 = Loaded(MakeBmp({.bits = 32}));
   fake.boxes.boxes.clear();
   EXPECT_EQ(b32.Pixel(0x40000000, 0), 0);
@@ -241,19 +233,9 @@ TEST_F(BitmapTest, HostileHeadersAreReportedAndNothingLeavesItsBounds) {
        4,
        {Box(u"LoadFromByteArray", 180, 9)},
        4},
-      {"rows running past the end",
-       10,
-       14 + 40 + 16 + 8,
-       4,
-       {Box(u"LoadFromByteArray", 210, 9)},
-       4},
+      {"rows running past the end", 10, 14 + 40 + 16 + 8, 4, {Box(u"LoadFromByteArray", 210, 9)}, 4},
       {"rows beyond the end", 10, 0x7FFFFFFF, 4, {Box(u"LoadFromByteArray", 210, 9)}, 4},
-      {"negative row offset",
-       10,
-       static_cast<std::uint32_t>(-8),
-       4,
-       {Box(u"LoadFromByteArray", 210, 9)},
-       4},
+      {"negative row offset", 10, static_cast<std::uint32_t>(-8), 4, {Box(u"LoadFromByteArray", 210, 9)}, 4},
       {"depth of 40 bits", 28, 40, 2, {Box(u"LoadFromByteArray", 210, 9)}, 4},
       {"truncated in the info header",
        32,
@@ -313,8 +295,7 @@ TEST_F(BitmapTest, SaveNeverWritesBeyondItsArray) {
   fake.boxes.boxes.clear();
   testing_bmp::Put32(file, 2, 60);
   Loaded(file).SaveToByteArray();
-  EXPECT_EQ(fake.boxes.Texts(),
-            (Texts{Box(u"SaveToByteArray", 190, 9), Box(u"SaveToByteArray", 210, 9)}));
+  EXPECT_EQ(fake.boxes.Texts(), (Texts{Box(u"SaveToByteArray", 190, 9), Box(u"SaveToByteArray", 210, 9)}));
 
   // A FileSize far beyond the file and the image is not made.
   fake.boxes.boxes.clear();
@@ -328,8 +309,7 @@ TEST_F(BitmapTest, SaveOfAnEmptyBitmapFailsAtEveryStep) {
   Bitmap bmp(globals);
   EXPECT_FALSE(bmp.SaveToByteArray().IsAllocated());
   Texts want;
-  for (int statement :
-       {20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160, 170, 210}) {
+  for (int statement : {20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160, 170, 210}) {
     want.push_back(Box(u"SaveToByteArray", statement, 9));
   }
   EXPECT_EQ(fake.boxes.Texts(), want);
@@ -370,8 +350,8 @@ TEST_F(BitmapTest, FilesThatCannotBeOpenedAreReportedAndNoneIsCreated) {
 }
 
 TEST_F(BitmapTest, AddFrameSurroundsTheImage) {
-  Bitmap bmp = Loaded(
-      MakeBmp({.width = 5, .height = 3, .bits = 8, .clr_used = 256, .gap = 10, .filler = 0x99}));
+  Bitmap bmp =
+      Loaded(MakeBmp({.width = 5, .height = 3, .bits = 8, .clr_used = 256, .gap = 10, .filler = 0x99}));
   bmp.AddFrame(255, 2, 1);
   EXPECT_EQ(bmp.Width(), 9);
   EXPECT_EQ(bmp.Height(), 5);
@@ -413,8 +393,7 @@ TEST_F(BitmapTest, AddFrameExamples) {
 
 TEST_F(BitmapTest, AddFrameOfZeroRebuildsRowsAndHeader) {
   // Nonzero padding and a gap before the rows; the frame of 0 clears both.
-  const Bytes file =
-      MakeBmp({.width = 3, .height = 2, .bits = 8, .clr_used = 2, .gap = 4, .filler = 0x99});
+  const Bytes file = MakeBmp({.width = 3, .height = 2, .bits = 8, .clr_used = 2, .gap = 4, .filler = 0x99});
   Bitmap bmp = Loaded(file);
   EXPECT_EQ(bmp.Pixel(3, 0), 0x99);
   bmp.AddFrame(7, 0, 0);
@@ -494,10 +473,9 @@ TEST_F(BitmapTest, ClearReturnsToTheEmptyState) {
   bmp.Clear();
   EXPECT_FALSE(bmp.IsLoaded());
   for (std::int32_t field :
-       {std::int32_t{bmp.FileType()}, bmp.FileSize(), bmp.BitmapOffset(), bmp.BmpHeaderSize(),
-        bmp.Width(), bmp.Height(), std::int32_t{bmp.Planes()}, std::int32_t{bmp.bitsPerPixel()},
-        bmp.Compression(), bmp.SizeImage(), bmp.XPelsPerMeter(), bmp.YPelsPerMeter(), bmp.ClrUsed(),
-        bmp.ClrUsedImportant()}) {
+       {std::int32_t{bmp.FileType()}, bmp.FileSize(), bmp.BitmapOffset(), bmp.BmpHeaderSize(), bmp.Width(),
+        bmp.Height(), std::int32_t{bmp.Planes()}, std::int32_t{bmp.bitsPerPixel()}, bmp.Compression(),
+        bmp.SizeImage(), bmp.XPelsPerMeter(), bmp.YPelsPerMeter(), bmp.ClrUsed(), bmp.ClrUsedImportant()}) {
     EXPECT_EQ(field, 0);
   }
   EXPECT_THROW(bmp.Palette(0), AutomationError);
@@ -534,6 +512,22 @@ TEST_F(BitmapTest, HistogramCountsBrightness) {
   EXPECT_TRUE(fake.boxes.boxes.empty());
 }
 
+TEST_F(BitmapTest, AnImageOfEmptyRowsHasNoPixelsHoweverManyRowsItClaims) {
+  // Width 0 and a billion rows: the rows hold no bytes, so the file is small.
+  Bytes file = MakeBmp({.width = 1, .height = 1, .bits = 32});
+  testing_bmp::Put32(file, 18, 0);
+  testing_bmp::Put32(file, 22, 1000000000);
+  Bitmap bmp = Loaded(file);
+  ASSERT_EQ(bmp.Height(), 1000000000);
+  EXPECT_EQ(bmp.Histogram(), Bitmap::HistogramTable{});
+  bmp.AddFrame(255, 0, 0);
+  bmp.ConvertTo8BitGray();
+  EXPECT_EQ(bmp.bitsPerPixel(), 8);
+  EXPECT_EQ(bmp.SizeImage(), 0);
+  EXPECT_EQ(bmp.FileSize(), 14 + 40 + 1024);
+  EXPECT_TRUE(fake.boxes.boxes.empty());
+}
+
 TEST_F(BitmapTest, HistogramOfPixelsWithoutPaletteEntryReportsThem) {
   Bitmap b8 = Loaded(MakeBmp({.width = 2, .height = 1, .bits = 8, .clr_used = 2}));
   b8.SetPixel(0, 0, 1);
@@ -542,9 +536,8 @@ TEST_F(BitmapTest, HistogramOfPixelsWithoutPaletteEntryReportsThem) {
   want[2] = 1;
   want[0] = 1;
   EXPECT_EQ(b8.Histogram(), want);
-  EXPECT_EQ(fake.boxes.Texts(),
-            (Texts{Box(u"BrightnessAtPixel", 90, 9), Box(u"BrightnessAtPixel", 100, 9),
-                   Box(u"BrightnessAtPixel", 110, 9)}));
+  EXPECT_EQ(fake.boxes.Texts(), (Texts{Box(u"BrightnessAtPixel", 90, 9), Box(u"BrightnessAtPixel", 100, 9),
+                                       Box(u"BrightnessAtPixel", 110, 9)}));
 }
 
 }  // namespace
