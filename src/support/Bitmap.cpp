@@ -92,7 +92,11 @@ std::optional<Bitmap::Layout> Bitmap::CheckedLayout() const {
   if (bpp < 0 || bpp > 4 || m_Width < 0 || m_Height < 0) return std::nullopt;
   // In 64 bits: a row of more than 2^31 bytes is never held, however the header sizes it.
   const std::int64_t stored = (m_Width * bpp + 3) / 4 * 4;
-  if (stored * m_Height > static_cast<std::int64_t>(m_PixelData.size())) return std::nullopt;
+  // The rows must fit in the buffer, and a header cannot claim rows without
+  // bytes or a width without rows (only the empty image has neither).
+  const auto held = static_cast<std::int64_t>(m_PixelData.size());
+  if ((stored == 0) != (m_Height == 0)) return std::nullopt;
+  if (m_Height > 0 && stored > held / m_Height) return std::nullopt;
   return Layout{bpp, stored, m_Height};
 }
 
@@ -371,9 +375,7 @@ void Bitmap::AddFrame(std::int32_t i_Color, std::int16_t i_HorzFrame, std::int16
   auto paint = [&](std::size_t x, std::size_t y) {
     std::memcpy(buffer.data() + y * row + x * bpp, colour, bpp);
   };
-  // Rows are walked only where there is something to write in them: a header
-  // may claim a billion empty rows.
-  for (std::size_t y = 0; y < static_cast<std::size_t>(new_height) && h > 0; ++y) {
+  for (std::size_t y = 0; y < static_cast<std::size_t>(new_height); ++y) {
     for (std::size_t x = 0; x < h; ++x) {
       paint(x, y);
       paint(h + width + x, y);
@@ -459,7 +461,7 @@ void Bitmap::ConvertTo8BitGray() {
   }
   const std::size_t width = static_cast<std::size_t>(m_Width);
   const std::size_t old_row = static_cast<std::size_t>(old->stored_width);
-  for (std::size_t y = 0; y < static_cast<std::size_t>(m_Height) && width > 0; ++y) {
+  for (std::size_t y = 0; y < static_cast<std::size_t>(m_Height); ++y) {
     const std::uint8_t* from = m_PixelData.data() + y * old_row;
     std::uint8_t* to = buffer.data() + y * static_cast<std::size_t>(new_row);
     for (std::size_t x = 0; x < width; ++x, from += 4) {
@@ -483,7 +485,7 @@ std::optional<Bitmap::HistogramTable> Bitmap::Histogram() {
     return std::nullopt;
   }
   const std::size_t width = static_cast<std::size_t>(m_Width);
-  for (std::size_t y = 0; y < static_cast<std::size_t>(m_Height) && width > 0; ++y) {
+  for (std::size_t y = 0; y < static_cast<std::size_t>(m_Height); ++y) {
     const std::uint8_t* from =
         m_PixelData.data() + y * static_cast<std::size_t>(layout->stored_width);
     for (std::size_t x = 0; x < width; ++x) {

@@ -512,20 +512,39 @@ TEST_F(BitmapTest, HistogramCountsBrightness) {
   EXPECT_TRUE(fake.boxes.boxes.empty());
 }
 
-TEST_F(BitmapTest, AnImageOfEmptyRowsHasNoPixelsHoweverManyRowsItClaims) {
-  // Width 0 and a billion rows: the rows hold no bytes, so the file is small.
+TEST_F(BitmapTest, SizesThatNoByteBacksAreRefusedByTheWholeImageOperations) {
+  struct Case {
+    std::int32_t width, height;
+    std::int16_t bits;
+  };
+  // A width without rows, and a billion rows of no bytes.
+  for (const Case& c : {Case{33816583, 0, 8}, Case{0, 1000000000, 32}}) {
+    Bytes file = MakeBmp({.width = 1, .height = 1, .bits = c.bits});
+    testing_bmp::Put32(file, 18, static_cast<std::uint32_t>(c.width));
+    testing_bmp::Put32(file, 22, static_cast<std::uint32_t>(c.height));
+    Bitmap bmp = Loaded(file);
+    fake.boxes.boxes.clear();
+    bmp.AddFrame(255, 1, 17);
+    bmp.ConvertTo8BitGray();
+    EXPECT_EQ(bmp.Histogram(), std::nullopt);
+    EXPECT_EQ(bmp.Width(), c.width);
+    EXPECT_EQ(bmp.Height(), c.height);
+    EXPECT_EQ(bmp.bitsPerPixel(), c.bits);
+    std::vector<String> want{u"ERROR #9 Bitmap:AddFrame:80Subscript out of range"};
+    if (c.bits == 32) want.push_back(u"ERROR #9 Bitmap:ConvertTo8BitGray:20Subscript out of range");
+    want.push_back(u"ERROR #9 Bitmap:Histogram:130Subscript out of range");
+    EXPECT_EQ(fake.boxes.Texts(), want) << c.width;
+  }
+}
+
+TEST_F(BitmapTest, ASizeWhoseByteCountOverflowsIsRefused) {
   Bytes file = MakeBmp({.width = 1, .height = 1, .bits = 32});
-  testing_bmp::Put32(file, 18, 0);
-  testing_bmp::Put32(file, 22, 1000000000);
+  testing_bmp::Put32(file, 18, 2147483647);
+  testing_bmp::Put32(file, 22, 2147483647);
   Bitmap bmp = Loaded(file);
-  ASSERT_EQ(bmp.Height(), 1000000000);
-  EXPECT_EQ(bmp.Histogram(), Bitmap::HistogramTable{});
-  bmp.AddFrame(255, 0, 0);
-  bmp.ConvertTo8BitGray();
-  EXPECT_EQ(bmp.bitsPerPixel(), 8);
-  EXPECT_EQ(bmp.SizeImage(), 0);
-  EXPECT_EQ(bmp.FileSize(), 14 + 40 + 1024);
-  EXPECT_TRUE(fake.boxes.boxes.empty());
+  fake.boxes.boxes.clear();
+  EXPECT_EQ(bmp.Histogram(), std::nullopt);
+  EXPECT_EQ(fake.boxes.Texts(), std::vector<String>{u"ERROR #9 Bitmap:Histogram:130Subscript out of range"});
 }
 
 TEST_F(BitmapTest, HistogramOfPixelsWithoutPaletteEntryReportsThem) {
