@@ -16,7 +16,7 @@ class IniFile {
   // compared without case; blanks around the value trimmed). Puts at most
   // `buffer_size` − 1 characters of the value, or of `default_value` when the
   // file, section or key is missing, into `value` and returns their count.
-  virtual std::uint32_t GetPrivateProfileString(std::string_view section, std::string_view key,
+  virtual std::uint32_t ReadProfileString(std::string_view section, std::string_view key,
                                                 std::string_view default_value, std::uint32_t buffer_size,
                                                 std::string& value, std::string_view path) = 0;
 };

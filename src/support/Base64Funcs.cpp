@@ -13,9 +13,7 @@ namespace plumeta {
 
 namespace {
 
-constexpr StringView kSource = u"Base64Funcs";
-constexpr StringView kLengthError =
-    u"Length of Base64 encoded input string is not a multiple of 4.";
+constexpr StringView kLengthError = u"Length of Base64 encoded input string is not a multiple of 4.";
 constexpr StringView kIllegalCharacter = u"Illegal character in Base64 encoded data.";
 constexpr std::uint8_t kNotInAlphabet = 255;
 constexpr std::uint8_t kPad = 61;  // "="
@@ -68,8 +66,7 @@ bool DecodeValidText(const char16_t* s, std::size_t n, std::uint8_t* out) {
   for (; i + 4 <= n; i += 4, out += 3) {
     const std::uint32_t c0 = s[i], c1 = s[i + 1], c2 = s[i + 2], c3 = s[i + 3];
     units |= c0 | c1 | c2 | c3;
-    const std::uint32_t w0 = map[c0 & 127], w1 = map[c1 & 127], w2 = map[c2 & 127],
-                        w3 = map[c3 & 127];
+    const std::uint32_t w0 = map[c0 & 127], w1 = map[c1 & 127], w2 = map[c2 & 127], w3 = map[c3 & 127];
     values |= w0 | w1 | w2 | w3;
     const std::uint32_t v = (w0 << 18) | (w1 << 12) | (w2 << 6) | w3;
     out[0] = static_cast<std::uint8_t>(v >> 16);
@@ -89,8 +86,7 @@ bool DecodeValidText(const char16_t* s, std::size_t n, std::uint8_t* out) {
 }
 
 ByteArray Decode(GlobalVars& globals, StringView i_Text, bool fast) {
-  ErrBoxSink sink(globals);
-  Procedure p(kSource, u"Base64Decode", sink, Separator::kOneBlank);
+  Procedure p = Begin(globals, modules::kBase64Funcs, u"Base64Decode");
   p.Step(10, [&] {
     if (!Base64Funcs::MapsReady()) Base64Funcs::Init(globals);
   });
@@ -188,8 +184,7 @@ ByteArray Decode(GlobalVars& globals, StringView i_Text, bool fast) {
 namespace Base64Funcs {
 
 void Init(GlobalVars& globals) {
-  ErrBoxSink sink(globals);
-  Procedure p(kSource, u"Init", sink, Separator::kOneBlank);
+  Procedure p = Begin(globals, modules::kBase64Funcs, u"Init");
   p.Step(10, [] {
     TheMaps();
     g_MapsReady.store(true, std::memory_order_release);
@@ -198,15 +193,12 @@ void Init(GlobalVars& globals) {
 
 bool MapsReady() { return g_MapsReady.load(std::memory_order_acquire); }
 
-ByteArray DecodeStepByStep(GlobalVars& globals, StringView i_Text) {
-  return Decode(globals, i_Text, false);
-}
+ByteArray DecodeStepByStep(GlobalVars& globals, StringView i_Text) { return Decode(globals, i_Text, false); }
 
 }  // namespace Base64Funcs
 
 Variant Base64Encode(GlobalVars& globals, const ByteArray& i_Bytes) {
-  ErrBoxSink sink(globals);
-  Procedure p(kSource, u"Base64Encode", sink, Separator::kOneBlank);
+  Procedure p = Begin(globals, modules::kBase64Funcs, u"Base64Encode");
   Variant result;
   p.Step(10, [&] {
     const std::int64_t count = static_cast<std::int64_t>(i_Bytes.UBound()) - i_Bytes.LBound() + 1;
@@ -216,8 +208,7 @@ Variant Base64Encode(GlobalVars& globals, const ByteArray& i_Bytes) {
 }
 
 String Base64Encode2(GlobalVars& globals, const ByteArray& i_Bytes, std::int32_t i_Count) {
-  ErrBoxSink sink(globals);
-  Procedure p(kSource, u"Base64Encode2", sink, Separator::kOneBlank);
+  Procedure p = Begin(globals, modules::kBase64Funcs, u"Base64Encode2");
   p.Step(10, [&] {
     if (!Base64Funcs::MapsReady()) Base64Funcs::Init(globals);
   });
@@ -231,8 +222,7 @@ String Base64Encode2(GlobalVars& globals, const ByteArray& i_Bytes, std::int32_t
   }
   String out;
   if (!p.Step(40, [&] {
-        if (n < 0 || static_cast<std::uint64_t>(n) > i_Bytes.size())
-          Raise(err::kSubscriptOutOfRange);
+        if (n < 0 || static_cast<std::uint64_t>(n) > i_Bytes.size()) Raise(err::kSubscriptOutOfRange);
         out.resize(static_cast<std::size_t>(length));
       })) {
     return String();
@@ -242,8 +232,7 @@ String Base64Encode2(GlobalVars& globals, const ByteArray& i_Bytes, std::int32_t
   char16_t* o = out.data();
   std::int64_t k = 0;
   for (; k + 3 <= n; k += 3, o += 4) {
-    const std::uint32_t v =
-        (std::uint32_t{in[k]} << 16) | (std::uint32_t{in[k + 1]} << 8) | in[k + 2];
+    const std::uint32_t v = (std::uint32_t{in[k]} << 16) | (std::uint32_t{in[k + 1]} << 8) | in[k + 2];
     o[0] = map[v >> 18];
     o[1] = map[(v >> 12) & 63];
     o[2] = map[(v >> 6) & 63];
@@ -260,13 +249,10 @@ String Base64Encode2(GlobalVars& globals, const ByteArray& i_Bytes, std::int32_t
   return out;
 }
 
-ByteArray Base64Decode(GlobalVars& globals, StringView i_Text) {
-  return Decode(globals, i_Text, true);
-}
+ByteArray Base64Decode(GlobalVars& globals, StringView i_Text) { return Decode(globals, i_Text, true); }
 
 ByteArray ConvertStringToBytes(GlobalVars& globals, StringView i_Text) {
-  ErrBoxSink sink(globals);
-  Procedure p(kSource, u"ConvertStringToBytes", sink, Separator::kOneBlank);
+  Procedure p = Begin(globals, modules::kBase64Funcs, u"ConvertStringToBytes");
   ByteArray result;
   p.Step(10, [&] {
     std::vector<std::uint8_t> bytes(i_Text.size());
@@ -280,8 +266,7 @@ ByteArray ConvertStringToBytes(GlobalVars& globals, StringView i_Text) {
 }
 
 String ConvertBytesToString(GlobalVars& globals, const ByteArray& i_Bytes) {
-  ErrBoxSink sink(globals);
-  Procedure p(kSource, u"ConvertBytesToString", sink, Separator::kOneBlank);
+  Procedure p = Begin(globals, modules::kBase64Funcs, u"ConvertBytesToString");
   String result;
   p.Step(10, [&] { result.assign(i_Bytes.Bytes().begin(), i_Bytes.Bytes().end()); });
   return result;

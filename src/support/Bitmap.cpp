@@ -16,7 +16,6 @@ static_assert(std::endian::native == std::endian::little, "palette entries are c
 
 namespace {
 
-constexpr StringView kSource = u"Bitmap";
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 
@@ -27,8 +26,7 @@ std::int32_t Checked32(std::int64_t v) {
 
 // The byte routines: a field must lie wholly inside the array.
 std::uint32_t ReadAt(const std::vector<std::uint8_t>& a, std::int64_t offset, int size) {
-  if (offset < 0 || offset + size > static_cast<std::int64_t>(a.size()))
-    Raise(err::kSubscriptOutOfRange);
+  if (offset < 0 || offset + size > static_cast<std::int64_t>(a.size())) Raise(err::kSubscriptOutOfRange);
   std::uint32_t v = 0;
   for (int k = size - 1; k >= 0; --k) v = (v << 8) | a[static_cast<std::size_t>(offset + k)];
   return v;
@@ -40,8 +38,7 @@ std::int32_t ReadInt32At(const std::vector<std::uint8_t>& a, std::int64_t offset
   return static_cast<std::int32_t>(ReadAt(a, offset, 4));
 }
 void WriteAt(std::vector<std::uint8_t>& a, std::int64_t offset, std::uint32_t value, int size) {
-  if (offset < 0 || offset + size > static_cast<std::int64_t>(a.size()))
-    Raise(err::kSubscriptOutOfRange);
+  if (offset < 0 || offset + size > static_cast<std::int64_t>(a.size())) Raise(err::kSubscriptOutOfRange);
   for (int k = 0; k < size; ++k)
     a[static_cast<std::size_t>(offset + k)] = static_cast<std::uint8_t>(value >> (8 * k));
 }
@@ -60,8 +57,8 @@ bool Inside(std::int64_t offset, std::int64_t count, std::size_t size) {
 
 // Copies a block that must lie wholly inside its source and its destination;
 // otherwise nothing is copied and error 9 is raised.
-void CopyBlock(const std::uint8_t* from, std::size_t from_size, std::int64_t from_offset,
-               std::uint8_t* to, std::size_t to_size, std::int64_t to_offset, std::int64_t count) {
+void CopyBlock(const std::uint8_t* from, std::size_t from_size, std::int64_t from_offset, std::uint8_t* to,
+               std::size_t to_size, std::int64_t to_offset, std::int64_t count) {
   if (count == 0) return;
   if (!Inside(from_offset, count, from_size) || !Inside(to_offset, count, to_size)) {
     Raise(err::kSubscriptOutOfRange);
@@ -78,8 +75,7 @@ std::int64_t QuietStoredWidth(std::int64_t width, std::int64_t bytes_per_pixel) 
 }
 
 std::int16_t Checked16(std::int64_t v) {
-  if (v < std::numeric_limits<std::int16_t>::min() ||
-      v > std::numeric_limits<std::int16_t>::max()) {
+  if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max()) {
     Raise(err::kOverflow);
   }
   return static_cast<std::int16_t>(v);
@@ -113,8 +109,7 @@ std::size_t Bitmap::ByteOffset(std::int64_t x, std::int64_t y, std::int64_t byte
 }
 
 std::int32_t Bitmap::Palette(std::int32_t i_Index) const {
-  if (i_Index < 0 || static_cast<std::size_t>(i_Index) >= m_Palette.size())
-    Raise(err::kSubscriptOutOfRange);
+  if (i_Index < 0 || static_cast<std::size_t>(i_Index) >= m_Palette.size()) Raise(err::kSubscriptOutOfRange);
   return m_Palette[static_cast<std::size_t>(i_Index)];
 }
 
@@ -129,21 +124,18 @@ std::pair<std::size_t, std::int64_t> Bitmap::WholePixel(std::int64_t x, std::int
 
 std::int32_t Bitmap::Pixel(std::int32_t i_XPos, std::int32_t i_YPos) {
   std::int32_t result = 0;
-  PlainBoxSink sink(globals_);
-  Procedure p(kSource, u"Pixel", sink, Separator::kNone);
+  Procedure p = Begin(globals_, modules::kBitmap, u"Pixel");
   p.Step(30, [&] {
     const auto [at, bpp] = WholePixel(i_XPos, i_YPos);
     std::uint32_t v = 0;
-    for (std::int64_t k = bpp - 1; k >= 0; --k)
-      v = (v << 8) | m_PixelData[at + static_cast<std::size_t>(k)];
+    for (std::int64_t k = bpp - 1; k >= 0; --k) v = (v << 8) | m_PixelData[at + static_cast<std::size_t>(k)];
     result = static_cast<std::int32_t>(v);
   });
   return result;
 }
 
 void Bitmap::SetPixel(std::int32_t i_XPos, std::int32_t i_YPos, std::int32_t i_Pixel) {
-  PlainBoxSink sink(globals_);
-  Procedure p(kSource, u"Pixel", sink, Separator::kNone);
+  Procedure p = Begin(globals_, modules::kBitmap, u"Pixel");
   p.Step(10, [&] {
     const auto [at, bpp] = WholePixel(i_XPos, i_YPos);
     for (std::int64_t k = 0; k < bpp; ++k) {
@@ -154,8 +146,7 @@ void Bitmap::SetPixel(std::int32_t i_XPos, std::int32_t i_YPos, std::int32_t i_P
 }
 
 std::uint8_t Bitmap::BrightnessAtPixel(std::int32_t i_XPos, std::int32_t i_YPos) {
-  PlainBoxSink sink(globals_);
-  Procedure p(kSource, u"BrightnessAtPixel", sink, Separator::kNone);
+  Procedure p = Begin(globals_, modules::kBitmap, u"BrightnessAtPixel");
   std::int32_t sum = 0;
   if (p.Test(30, [&] { return m_bitsPerPixel == 32; })) {
     p.Step(40, [&] { sum += m_PixelData[ByteOffset(i_XPos, i_YPos, 0)]; });
@@ -174,8 +165,7 @@ std::uint8_t Bitmap::BrightnessAtPixel(std::int32_t i_XPos, std::int32_t i_YPos)
 }
 
 std::int16_t Bitmap::BytesPerPixel() {
-  PlainBoxSink sink(globals_);
-  Procedure p(kSource, u"BytesPerPixel", sink, Separator::kNone);
+  Procedure p = Begin(globals_, modules::kBitmap, u"BytesPerPixel");
   std::int16_t result = 0;
   p.Step(10, [&] {
     result = static_cast<std::int16_t>(MakeMultipleOf(globals_, m_bitsPerPixel, 8).value_or(0) / 8);
@@ -184,8 +174,7 @@ std::int16_t Bitmap::BytesPerPixel() {
 }
 
 std::int32_t Bitmap::StoredWidth(std::int32_t i_Width, std::int16_t i_BytesPerPixel) {
-  PlainBoxSink sink(globals_);
-  Procedure p(kSource, u"StoredWidth", sink, Separator::kNone);
+  Procedure p = Begin(globals_, modules::kBitmap, u"StoredWidth");
   std::int32_t result = 0;
   p.Step(10, [&] {
     const std::int32_t product = Checked32(static_cast<std::int64_t>(i_Width) * i_BytesPerPixel);
@@ -195,8 +184,7 @@ std::int32_t Bitmap::StoredWidth(std::int32_t i_Width, std::int16_t i_BytesPerPi
 }
 
 void Bitmap::LoadFromByteArray(const ByteArray& i_ArrayOfBytes) {
-  PlainBoxSink sink(globals_);
-  Procedure p(kSource, u"LoadFromByteArray", sink, Separator::kNone);
+  Procedure p = Begin(globals_, modules::kBitmap, u"LoadFromByteArray");
   const std::vector<std::uint8_t>& bytes = i_ArrayOfBytes.Bytes();
   p.Step(10, [&] { m_FileType = ReadInt16At(bytes, 0); });
   p.Step(20, [&] { m_FileSize = ReadInt32At(bytes, 2); });
@@ -250,8 +238,7 @@ void Bitmap::LoadFromByteArray(const ByteArray& i_ArrayOfBytes) {
   });
   p.Step(210, [&] {
     if (!copied) {
-      CopyBlock(bytes.data(), bytes.size(), m_BitmapOffset, m_PixelData.data(), m_PixelData.size(),
-                0, size);
+      CopyBlock(bytes.data(), bytes.size(), m_BitmapOffset, m_PixelData.data(), m_PixelData.size(), 0, size);
     }
   });
   m_IsLoaded = true;
@@ -259,14 +246,12 @@ void Bitmap::LoadFromByteArray(const ByteArray& i_ArrayOfBytes) {
 }
 
 ByteArray Bitmap::SaveToByteArray() {
-  PlainBoxSink sink(globals_);
-  Procedure p(kSource, u"SaveToByteArray", sink, Separator::kNone);
+  Procedure p = Begin(globals_, modules::kBitmap, u"SaveToByteArray");
   ByteArray out;
   p.Step(20, [&] {
     if (m_FileSize <= 0) Raise(err::kSubscriptOutOfRange);
     // No larger array than the file the image came from plus all the image holds.
-    const std::int64_t limit = m_LoadedLength + 54 +
-                               4 * static_cast<std::int64_t>(m_Palette.size()) +
+    const std::int64_t limit = m_LoadedLength + 54 + 4 * static_cast<std::int64_t>(m_Palette.size()) +
                                static_cast<std::int64_t>(m_PixelData.size());
     if (m_FileSize > limit) Raise(err::kOutOfMemory);
     out = ByteArray(std::vector<std::uint8_t>(static_cast<std::size_t>(m_FileSize)));
@@ -290,14 +275,13 @@ ByteArray Bitmap::SaveToByteArray() {
   if (p.Test(180, [&] { return m_ClrUsed != 0; })) {
     p.Step(190, [&] {
       if (!out.IsAllocated()) Raise(err::kSubscriptOutOfRange);
-      CopyBlock(reinterpret_cast<const std::uint8_t*>(m_Palette.data()), m_Palette.size() * 4, 0,
-                b.data(), b.size(), 14 + static_cast<std::int64_t>(m_BmpHeaderSize),
+      CopyBlock(reinterpret_cast<const std::uint8_t*>(m_Palette.data()), m_Palette.size() * 4, 0, b.data(),
+                b.size(), 14 + static_cast<std::int64_t>(m_BmpHeaderSize),
                 4 * static_cast<std::int64_t>(m_ClrUsed));
     });
   }
   p.Step(210, [&] {
-    const std::int64_t count =
-        static_cast<std::int64_t>(StoredWidth(m_Width, BytesPerPixel())) * m_Height;
+    const std::int64_t count = static_cast<std::int64_t>(StoredWidth(m_Width, BytesPerPixel())) * m_Height;
     if (!out.IsAllocated()) Raise(err::kSubscriptOutOfRange);
     CopyBlock(m_PixelData.data(), m_PixelData.size(), 0, b.data(), b.size(), m_BitmapOffset, count);
   });
@@ -305,8 +289,7 @@ ByteArray Bitmap::SaveToByteArray() {
 }
 
 void Bitmap::SaveToFile(const String& i_Filename) {
-  PlainBoxSink sink(globals_);
-  Procedure p(kSource, u"SaveToFile", sink, Separator::kNone);
+  Procedure p = Begin(globals_, modules::kBitmap, u"SaveToFile");
   FileSystem& files = globals_.platform.files;
   ByteArray bytes;
   // Opening for reading and writing creates a missing file and keeps an existing one whole.
@@ -316,8 +299,7 @@ void Bitmap::SaveToFile(const String& i_Filename) {
 }
 
 void Bitmap::LoadFromFile(const String& i_Filename) {
-  PlainBoxSink sink(globals_);
-  Procedure p(kSource, u"LoadFromFile", sink, Separator::kNone);
+  Procedure p = Begin(globals_, modules::kBitmap, u"LoadFromFile");
   FileSystem& files = globals_.platform.files;
   ByteArray bytes;
   p.Step(40, [&] {
@@ -328,8 +310,7 @@ void Bitmap::LoadFromFile(const String& i_Filename) {
 }
 
 void Bitmap::AddFrame(std::int32_t i_Color, std::int16_t i_HorzFrame, std::int16_t i_VertFrame) {
-  PlainBoxSink sink(globals_);
-  Procedure p(kSource, u"AddFrame", sink, Separator::kNone);
+  Procedure p = Begin(globals_, modules::kBitmap, u"AddFrame");
   // A negative frame would cut pixels off; it is taken as no frame on that side.
   const std::int16_t horz = i_HorzFrame < 0 ? std::int16_t{0} : i_HorzFrame;
   const std::int16_t vert = i_VertFrame < 0 ? std::int16_t{0} : i_VertFrame;
@@ -338,13 +319,9 @@ void Bitmap::AddFrame(std::int32_t i_Color, std::int16_t i_HorzFrame, std::int16
   std::int32_t new_row = 0;
   std::vector<std::uint8_t> buffer;
   // Nothing is changed unless the new buffer can be made and the old one holds its rows.
-  if (!p.Step(50,
-              [&] {
-                new_width = Checked32(m_Width + static_cast<std::int64_t>(Checked16(2 * horz)));
-              }) ||
-      !p.Step(60, [&] {
-        new_height = Checked32(m_Height + static_cast<std::int64_t>(Checked16(2 * vert)));
-      })) {
+  if (!p.Step(50, [&] { new_width = Checked32(m_Width + static_cast<std::int64_t>(Checked16(2 * horz))); }) ||
+      !p.Step(60,
+              [&] { new_height = Checked32(m_Height + static_cast<std::int64_t>(Checked16(2 * vert))); })) {
     return;
   }
   p.Step(70, [&] { new_row = StoredWidth(new_width, BytesPerPixel()); });
@@ -389,8 +366,7 @@ void Bitmap::AddFrame(std::int32_t i_Color, std::int16_t i_HorzFrame, std::int16
   }
   const std::size_t old_row = static_cast<std::size_t>(old->stored_width);
   for (std::size_t y = 0; y < height && width * bpp > 0; ++y) {
-    std::memcpy(buffer.data() + (v + y) * row + h * bpp, m_PixelData.data() + y * old_row,
-                width * bpp);
+    std::memcpy(buffer.data() + (v + y) * row + h * bpp, m_PixelData.data() + y * old_row, width * bpp);
   }
 
   p.Step(280, [&] { m_PixelData = std::move(buffer); });
@@ -401,12 +377,11 @@ void Bitmap::AddFrame(std::int32_t i_Color, std::int16_t i_HorzFrame, std::int16
 
 void Bitmap::FinishHeader(Procedure& p, std::int32_t statement) {
   p.Step(statement, [&] {
-    m_BitmapOffset = Checked32(14 + static_cast<std::int64_t>(m_BmpHeaderSize) +
-                               4 * static_cast<std::int64_t>(m_ClrUsed));
+    m_BitmapOffset =
+        Checked32(14 + static_cast<std::int64_t>(m_BmpHeaderSize) + 4 * static_cast<std::int64_t>(m_ClrUsed));
   });
   p.Step(statement + 10, [&] {
-    m_SizeImage =
-        Checked32(static_cast<std::int64_t>(StoredWidth(m_Width, BytesPerPixel())) * m_Height);
+    m_SizeImage = Checked32(static_cast<std::int64_t>(StoredWidth(m_Width, BytesPerPixel())) * m_Height);
   });
   p.Step(statement + 20,
          [&] { m_FileSize = Checked32(static_cast<std::int64_t>(m_BitmapOffset) + m_SizeImage); });
@@ -434,8 +409,7 @@ void Bitmap::Clear() {
 }
 
 void Bitmap::ConvertTo8BitGray() {
-  PlainBoxSink sink(globals_);
-  Procedure p(kSource, u"ConvertTo8BitGray", sink, Separator::kNone);
+  Procedure p = Begin(globals_, modules::kBitmap, u"ConvertTo8BitGray");
   if (!p.Test(20, [&] { return m_bitsPerPixel == 32 && m_ClrUsed == 0; })) return;
   // An image whose buffer does not hold the rows its header describes is left as it is.
   const std::optional<Layout> old = CheckedLayout();
@@ -474,8 +448,7 @@ void Bitmap::ConvertTo8BitGray() {
 }
 
 std::optional<Bitmap::HistogramTable> Bitmap::Histogram() {
-  PlainBoxSink sink(globals_);
-  Procedure p(kSource, u"Histogram", sink, Separator::kNone);
+  Procedure p = Begin(globals_, modules::kBitmap, u"Histogram");
   if (p.Test(40, [&] { return m_bitsPerPixel != 8 && m_bitsPerPixel != 32; })) return std::nullopt;
   HistogramTable table{};
   // An image whose buffer does not hold the rows its header describes has no histogram.
@@ -486,8 +459,7 @@ std::optional<Bitmap::HistogramTable> Bitmap::Histogram() {
   }
   const std::size_t width = static_cast<std::size_t>(m_Width);
   for (std::size_t y = 0; y < static_cast<std::size_t>(m_Height); ++y) {
-    const std::uint8_t* from =
-        m_PixelData.data() + y * static_cast<std::size_t>(layout->stored_width);
+    const std::uint8_t* from = m_PixelData.data() + y * static_cast<std::size_t>(layout->stored_width);
     for (std::size_t x = 0; x < width; ++x) {
       std::uint32_t b = 0;
       if (m_bitsPerPixel == 32) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "automation/ErrorRoutes.h"
 #include "automation/Procedure.h"
 
 namespace plumeta {
@@ -30,5 +31,9 @@ class PlainBoxSink : public ErrorSink {
 // warning box titled with the program title. A failure on the way (no log
 // yet, say) is shown in a plain box first; the warning box still follows.
 void ErrBox(GlobalVars& globals, const String& text);
+
+// Returns the runner of one procedure of a module (by its label); its reports
+// go where the module's routing sends that procedure.
+Procedure Begin(GlobalVars& globals, const ModuleRoutes& module, StringView procedure);
 
 }  // namespace plumeta

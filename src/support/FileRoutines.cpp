@@ -10,8 +10,7 @@ namespace {
 bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
 bool Exists(GlobalVars& globals, const String& path, const char16_t* label, bool folder) {
-  ErrBoxSink sink(globals);
-  Procedure p(u"GlobalVars", label, sink, Separator::kTwoBlanks);
+  Procedure p = Begin(globals, modules::kGlobalVars, label);
   bool result = false;
   p.Step(30, [&] {
     result = folder ? globals.platform.files.FolderExists(path) : globals.platform.files.FileExists(path);
@@ -21,8 +20,7 @@ bool Exists(GlobalVars& globals, const String& path, const char16_t* label, bool
 }  // namespace
 
 void CreateAllFoldersInPath(GlobalVars& globals, const String& path) {
-  ErrBoxSink sink(globals);
-  Procedure p(u"GlobalVars", u"CreateAllFoldersInPath", sink, Separator::kTwoBlanks);
+  Procedure p = Begin(globals, modules::kGlobalVars, u"CreateAllFoldersInPath");
   String full = path;
   String prefix;
   p.DecorateText([&](String& text, const AutomationError&) {

@@ -6,6 +6,7 @@
 
 #include "automation/Text.h"
 #include "platform/Platform.h"
+#include "support/ErrorSinks.h"
 
 namespace plumeta {
 
@@ -18,9 +19,15 @@ class LcdButton;
 struct GlobalVars {
   explicit GlobalVars(const Platform& services, String application_title = String())
       : platform(services), m_ApplicationTitle(std::move(application_title)) {}
+  GlobalVars(const GlobalVars&) = delete;
+  GlobalVars& operator=(const GlobalVars&) = delete;
 
   // The platform services this process runs on.
   const Platform& platform;
+
+  // The two report sinks of the error convention (see Begin in ErrorSinks.h).
+  ErrBoxSink errbox_sink{*this};
+  PlainBoxSink plain_sink{*this};
 
   // The deliverable's name (the application title of plain boxes).
   String m_ApplicationTitle;

@@ -11,8 +11,7 @@ namespace plumeta {
 namespace {
 std::int32_t MeasuredSize(GlobalVars& globals, const ObjectRef& pad, const String& text,
                           const char16_t* label) {
-  PlainBoxSink sink(globals);
-  Procedure p(u"GlobalVars", label, sink, Separator::kOneBlank);
+  Procedure p = Begin(globals, modules::kGlobalVars, label);
   std::int32_t packed = 0;
   if (!p.Step(10, [&] { packed = CLng(CallByName(pad, u"GetLCDStringSize", {text})); })) return 0;
   return packed;

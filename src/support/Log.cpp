@@ -48,8 +48,7 @@ void Log::SetEnabled(bool i_Enabled) { m_Enabled = i_Enabled; }
 void Log::Init(const String& i_LogFileName) { m_LogFileName = i_LogFileName; }
 
 void Log::Msg(const String& i_SourceFile, const String& i_Msg) {
-  PlainBoxSink sink(globals_);
-  Procedure p(u"Log", u"Msg", sink, Separator::kOneBlank);
+  Procedure p = Begin(globals_, modules::kLog, u"Msg");
   auto& platform = globals_.platform;
 
   if (!m_Enabled || m_LogFileName.empty()) return;  // (60) no tick is taken

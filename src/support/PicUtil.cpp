@@ -7,8 +7,7 @@
 namespace plumeta {
 
 std::shared_ptr<Picture> ArrayToPicture(GlobalVars& globals, const ByteArray& i_Bytes) {
-  PlainBoxSink sink(globals);
-  Procedure p(u"PicUtil", u"ArrayToPicture", sink, Separator::kOneBlank);
+  Procedure p = Begin(globals, modules::kPicUtil, u"ArrayToPicture");
   std::int64_t count = 0;
   p.Step(70, [&] { count = static_cast<std::int64_t>(i_Bytes.UBound()) + 1; });
   // No bytes: nothing to hand over, so no picture.

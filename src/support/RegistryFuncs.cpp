@@ -9,8 +9,7 @@
 namespace plumeta {
 
 String RegQueryStringValue(GlobalVars& globals, RegKey key, const String& value_name) {
-  ErrBoxSink sink(globals);
-  Procedure p(u"RegistryFuncs", u"RegQueryStringValue", sink, Separator::kTwoBlanks);
+  Procedure p = Begin(globals, modules::kRegistryFuncs, u"RegQueryStringValue");
   auto& registry = globals.platform.registry;
   auto& codepage = globals.platform.codepage;
   String result;
@@ -58,8 +57,7 @@ String RegQueryStringValue(GlobalVars& globals, RegKey key, const String& value_
 }
 
 String RegKeyGetString(GlobalVars& globals, RegKey root, const String& key_path, const String& value_name) {
-  ErrBoxSink sink(globals);
-  Procedure p(u"RegistryFuncs", u"RegKeyGetString", sink, Separator::kTwoBlanks);
+  Procedure p = Begin(globals, modules::kRegistryFuncs, u"RegKeyGetString");
   auto& registry = globals.platform.registry;
   RegKey key = 0;
   RegStatus status = reg::kFileNotFound;
@@ -73,8 +71,7 @@ String RegKeyGetString(GlobalVars& globals, RegKey root, const String& key_path,
 
 std::int32_t RegKeySetString(GlobalVars& globals, RegKey root, const String& key_path,
                              const String& value_name, const String& text) {
-  ErrBoxSink sink(globals);
-  Procedure p(u"RegistryFuncs", u"RegKeySetString", sink, Separator::kTwoBlanks);
+  Procedure p = Begin(globals, modules::kRegistryFuncs, u"RegKeySetString");
   auto& registry = globals.platform.registry;
   auto& codepage = globals.platform.codepage;
   std::int32_t result = 0;
@@ -104,7 +101,7 @@ String IniGetString(GlobalVars& globals, const String& path, const String& secti
                     const String& default_text) {
   auto& codepage = globals.platform.codepage;
   std::string value;
-  const std::uint32_t copied = globals.platform.ini.GetPrivateProfileString(
+  const std::uint32_t copied = globals.platform.ini.ReadProfileString(
       codepage.FromUnicode(section), codepage.FromUnicode(key), codepage.FromUnicode(default_text), 255,
       value, codepage.FromUnicode(path));
   if (value.size() > copied) value.resize(copied);

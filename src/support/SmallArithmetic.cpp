@@ -28,8 +28,7 @@ float MinD(double a, double b) { return static_cast<float>(b < a ? b : a); }
 std::int32_t UBoundEx(const ByteArray& array) { return array.IsAllocated() ? array.UBound() : -1; }
 
 std::int32_t UBoundEx(GlobalVars& globals, const Variant& array) {
-  PlainBoxSink sink(globals);
-  Procedure p(u"GlobalVars", u"UBoundEx", sink, Separator::kOneBlank);
+  Procedure p = Begin(globals, modules::kGlobalVars, u"UBoundEx");
   std::int32_t result = 0;
   p.Step(10, [&] {
     const auto* bytes = std::get_if<ByteArray>(&array);
@@ -40,8 +39,7 @@ std::int32_t UBoundEx(GlobalVars& globals, const Variant& array) {
 }
 
 std::optional<std::int32_t> MakeMultipleOf(GlobalVars& globals, std::int32_t x, std::int16_t m) {
-  PlainBoxSink sink(globals);
-  Procedure p(u"GlobalVars", u"MakeMultipleOf", sink, Separator::kNone);
+  Procedure p = Begin(globals, modules::kGlobalVars, u"MakeMultipleOf");
   std::optional<std::int32_t> result;
   p.Step(10, [&] {
     if (m == 0) Raise(err::kDivisionByZero);

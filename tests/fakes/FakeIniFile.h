@@ -17,7 +17,7 @@ class FakeIniFile : public IniFile {
            const std::string& value) {
     data_[Upper(path)][Upper(section)][Upper(key)] = value;
   }
-  std::uint32_t GetPrivateProfileString(std::string_view section, std::string_view key,
+  std::uint32_t ReadProfileString(std::string_view section, std::string_view key,
                                         std::string_view default_value, std::uint32_t buffer_size,
                                         std::string& value, std::string_view path) override {
     reads.push_back(std::string(path) + "|" + std::string(section) + "|" + std::string(key));

@@ -5,7 +5,7 @@
 
 namespace plumeta::adapters {
 
-std::uint32_t LinuxIniFile::GetPrivateProfileString(std::string_view section, std::string_view key,
+std::uint32_t LinuxIniFile::ReadProfileString(std::string_view section, std::string_view key,
                                                     std::string_view default_value, std::uint32_t buffer_size,
                                                     std::string& value, std::string_view path) {
   std::string found(default_value);

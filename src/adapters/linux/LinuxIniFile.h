@@ -13,7 +13,7 @@ class LinuxIniFile : public IniFile {
  public:
   LinuxIniFile(FileSystem& files, AnsiCodePage& codepage) : files_(files), codepage_(codepage) {}
 
-  std::uint32_t GetPrivateProfileString(std::string_view section, std::string_view key,
+  std::uint32_t ReadProfileString(std::string_view section, std::string_view key,
                                         std::string_view default_value, std::uint32_t buffer_size,
                                         std::string& value, std::string_view path) override;
 

@@ -47,7 +47,7 @@ class IniFileContract : public ::testing::Test {
   std::string Get(const char* path, const char* section, const char* key, const char* fallback,
                   std::uint32_t size = 255) {
     std::string value = "unchanged";
-    const std::uint32_t n = impl.ini.GetPrivateProfileString(section, key, fallback, size, value, path);
+    const std::uint32_t n = impl.ini.ReadProfileString(section, key, fallback, size, value, path);
     return std::to_string(n) + ":" + value;
   }
 };

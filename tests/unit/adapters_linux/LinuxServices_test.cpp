@@ -41,7 +41,7 @@ TEST(LinuxServices, EverythingLivesBelowOneRoot) {
   services.files.WriteBytes(u"C:\\WINDOWS\\Scrivex.ini", {'[', 'M', ']', '\n', 'k', '=', 'v'},
                             WriteMode::kReplace);
   std::string value;
-  EXPECT_EQ(services.ini.GetPrivateProfileString("m", "K", "", 255, value, "\\windows\\scrivex.ini"), 1u);
+  EXPECT_EQ(services.ini.ReadProfileString("m", "K", "", 255, value, "\\windows\\scrivex.ini"), 1u);
   EXPECT_EQ(value, "v");
 
   ::testing::internal::CaptureStderr();

@@ -14,7 +14,7 @@ constexpr std::string_view kMissing = "\x01";
 std::string Read(IniFile& ini, std::string_view path, std::string_view section, std::string_view key,
                  std::string_view default_value) {
   std::string value;
-  ini.GetPrivateProfileString(section, key, default_value, 255, value, path);
+  ini.ReadProfileString(section, key, default_value, 255, value, path);
   return value;
 }
 
