@@ -11,7 +11,7 @@ struct Entry {
   const char16_t* description;
 };
 
-constexpr std::array<Entry, 17> kStandardErrors{{
+constexpr std::array<Entry, 18> kStandardErrors{{
     {err::kInvalidProcedureCall, u"Invalid procedure call or argument"},
     {err::kOverflow, u"Overflow"},
     {err::kOutOfMemory, u"Out of memory"},
@@ -26,6 +26,7 @@ constexpr std::array<Entry, 17> kStandardErrors{{
     {err::kPathFileAccessError, u"Path/File access error"},
     {err::kPathNotFound, u"Path not found"},
     {err::kObjectNotSet, u"Object variable or With block variable not set"},
+    {err::kInvalidPropertyValue, u"Invalid property value"},
     {err::kCannotCreateObject, u"ActiveX component can't create object"},
     {err::kNoSuchMember, u"Object doesn't support this property or method"},
     {err::kObjectDefinedBase, u"Automation error"},

@@ -20,6 +20,10 @@
 // end; the device class's event handlers end without a report on error 91 once
 // the process is terminating. These are policies of the same runner.
 //
+// Where each module's reports go, and with which separator, is stated once in
+// ErrorRoutes.h; a procedure's runner is made from that routing (Begin in
+// support/ErrorSinks.h), never from a source name and separator passed by hand.
+//
 // In C++ a statement is a callable passed to Step(); a failure is an
 // AutomationError thrown by it (or a standard exception, mapped to the nearest
 // run-time error).

@@ -3,6 +3,7 @@
 #include "platform/AnsiCodePage.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
+#include "platform/FormToolkit.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ObjectFactory.h"
@@ -26,6 +27,7 @@ struct Platform {
   Processes& processes;
   ObjectFactory& objects;
   PictureLoader& pictures;
+  FormToolkit& forms;
 };
 
 }  // namespace plumeta

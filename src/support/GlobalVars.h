@@ -6,6 +6,7 @@
 
 #include "automation/Text.h"
 #include "platform/Platform.h"
+#include "support/Edition.h"
 #include "support/ErrorSinks.h"
 
 namespace plumeta {
@@ -16,9 +17,17 @@ class LcdButton;
 // The process-wide state of a server process, handed to every part of the
 // core. The members keep the program's own names; each is written where its
 // comment says and read wherever it is needed.
+// The pad key text that every reset of the pad's key state writes, unless
+// the settings name another ("PadKeyString").
+inline constexpr StringView kDefaultPadKeyString = u"7E3A91C4B58D26F1";
+
 struct GlobalVars {
+  // The state of a process built as `build`.
+  GlobalVars(const Platform& services, const Edition& build)
+      : platform(services), edition(build), m_ApplicationTitle(build.deliverable) {}
+  // The state of a second-revision 2018 build with another application title (tests).
   explicit GlobalVars(const Platform& services, String application_title = String())
-      : platform(services), m_ApplicationTitle(std::move(application_title)) {}
+      : platform(services), edition(editions::k2018_2), m_ApplicationTitle(std::move(application_title)) {}
   GlobalVars(const GlobalVars&) = delete;
   GlobalVars& operator=(const GlobalVars&) = delete;
 
@@ -29,8 +38,16 @@ struct GlobalVars {
   ErrBoxSink errbox_sink{*this};
   PlainBoxSink plain_sink{*this};
 
+  // The deliverable this process is.
+  const Edition& edition;
+
   // The deliverable's name (the application title of plain boxes).
   String m_ApplicationTitle;
+
+  // The key text of every reset of the pad's key state (setting "PadKeyString"
+  // of the edition's settings key, read by the device object's creation step).
+  // Never logged or shown.
+  String g_PadKeyString{kDefaultPadKeyString};
 
   // The current log; replaced by every device object's creation step. Nothing before the first.
   std::shared_ptr<Log> g_Log;
@@ -66,8 +83,9 @@ struct GlobalVars {
 
   // Whether the whole LCD is known to be clear.
   bool g_LcdClear = false;
-  // The LCD buttons that are shown, by hot-spot id; not owned (the window owns its buttons).
-  std::vector<LcdButton*> g_LcdButtons;
+  // The LCD buttons that are shown, by hot-spot id (an empty entry: no button
+  // shown with that id). A window empties its entries when it ends.
+  std::vector<std::shared_ptr<LcdButton>> g_LcdButtons;
 };
 
 }  // namespace plumeta

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fakes/FakeFileSystem.h"
+#include "fakes/FakeFormToolkit.h"
 #include "fakes/FakeIniFile.h"
 #include "fakes/FakeRegistry.h"
 #include "fakes/FakeServices.h"
@@ -20,7 +21,8 @@ struct FakePlatform {
   FakeProcesses processes;
   FakeObjectFactory objects;
   FakePictureLoader pictures;
-  Platform platform{registry, ini, files, codepage, clock, session, boxes, processes, objects, pictures};
+  FakeFormToolkit forms;
+  Platform platform{registry, ini, files, codepage, clock, session, boxes, processes, objects, pictures, forms};
 };
 
 }  // namespace plumeta::fakes

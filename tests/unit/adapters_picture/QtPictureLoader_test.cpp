@@ -37,7 +37,7 @@ TEST(QtPictureLoaderTest, ASavedGreyImageBecomesAPictureOfItsSize) {
   fakes::FakePlatform fake;
   QtPictureLoader loader;
   Platform platform{fake.registry, fake.ini,   fake.files,     fake.codepage, fake.clock,
-                    fake.session,  fake.boxes, fake.processes, fake.objects,  loader};
+                    fake.session,  fake.boxes, fake.processes, fake.objects,  loader, fake.forms};
   GlobalVars globals{platform, u"PlumetaZEVDevice2018_2"};
   // A 32-bit image converted to grey, as the fingerprint path does.
   std::vector<std::uint8_t> file = Bmp24(17, 5);

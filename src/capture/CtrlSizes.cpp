@@ -1,0 +1,14 @@
+#include "capture/CtrlSizes.h"
+
+#include "platform/FormToolkit.h"
+
+namespace plumeta {
+
+String CtrlSizes::TName(Form& form) const {
+  for (const Form::ControlInfo& c : form.Controls()) {
+    if (c.name == Control) return c.type_name;
+  }
+  return String();
+}
+
+}  // namespace plumeta
