@@ -15,7 +15,17 @@ class ChildProcess {
   // Waits until the process has ended; no time-out.
   virtual void Wait() = 0;
 
-  // Returns the exit code of the ended process as a signed value.
+  // Waits at most `milliseconds` (0 or less: does not wait) for the process to
+  // end. Returns whether it has ended.
+  virtual bool WaitFor(std::int32_t milliseconds) = 0;
+
+  // Ends the process if it is still running and waits until it is gone; its
+  // exit code then reads -1 (no port). A process that has already ended keeps
+  // its exit code.
+  virtual void Kill() = 0;
+
+  // Returns the exit code of the ended process as a signed value; waits for
+  // the end first.
   virtual std::int32_t ExitCode() = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -108,31 +109,58 @@ class RecordingMessageBoxes : public MessageBoxes {
 };
 
 // Starts nothing; records each start and answers with a scripted exit code.
+// A child started while `never_ends` is set runs until it is killed: WaitFor
+// times out, and Wait throws std::logic_error, since it would never return.
 class FakeProcesses : public Processes {
  public:
   struct Start_ {
     String program;
     String command_line;
   };
+  // What the started children were asked, in order.
+  struct ChildCalls {
+    std::vector<std::int32_t> wait_for;  // the time-out of each WaitFor
+    int kills = 0;
+  };
   std::vector<Start_> starts;
   bool start_fails = false;
+  bool never_ends = false;
   std::int32_t exit_code = 0;
+  std::shared_ptr<ChildCalls> calls = std::make_shared<ChildCalls>();
 
   std::unique_ptr<ChildProcess> Start(StringView program, StringView command_line) override {
     starts.push_back({String(program), String(command_line)});
     if (start_fails) return nullptr;
-    return std::make_unique<Child>(exit_code);
+    return std::make_unique<Child>(exit_code, never_ends, calls);
   }
 
  private:
   class Child : public ChildProcess {
    public:
-    explicit Child(std::int32_t code) : code_(code) {}
-    void Wait() override {}
-    std::int32_t ExitCode() override { return code_; }
+    Child(std::int32_t code, bool never_ends, std::shared_ptr<ChildCalls> calls)
+        : code_(code), running_(never_ends), calls_(std::move(calls)) {}
+    void Wait() override {
+      if (running_) throw std::logic_error("FakeProcesses: Wait on a child that never ends");
+    }
+    bool WaitFor(std::int32_t milliseconds) override {
+      calls_->wait_for.push_back(milliseconds);
+      return !running_;
+    }
+    void Kill() override {
+      ++calls_->kills;
+      if (!running_) return;
+      running_ = false;
+      code_ = -1;
+    }
+    std::int32_t ExitCode() override {
+      Wait();
+      return code_;
+    }
 
    private:
     std::int32_t code_;
+    bool running_;
+    std::shared_ptr<ChildCalls> calls_;
   };
 };
 

@@ -1,12 +1,16 @@
 #include "adapters/linux/PosixProcesses.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "adapters/linux/formats/DrivePath.h"
@@ -28,30 +32,61 @@ class PosixChild : public ChildProcess {
   }
 
   void Wait() override {
-    if (waited_) return;
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0) {
-      if (errno != EINTR) {
-        status = -1;
-        break;
-      }
+    while (!waited_ && !Reap(0)) {
     }
-    status_ = status;
-    waited_ = true;
+  }
+
+  // Looks for the end every few milliseconds until the time is up.
+  bool WaitFor(std::int32_t milliseconds) override {
+    if (waited_ || Reap(WNOHANG)) return true;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0));
+    auto step = std::chrono::milliseconds(1);
+    while (true) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= deadline) return false;
+      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(step, deadline - now));
+      if (Reap(WNOHANG)) return true;
+      step = std::min(step * 2, std::chrono::milliseconds(20));
+    }
+  }
+
+  void Kill() override {
+    if (waited_ || Reap(WNOHANG)) return;
+    ::kill(pid_, SIGKILL);
+    Wait();
+    killed_ = true;
   }
 
   // The exit status is 8 bits on this platform. It is read as a signed byte
   // (128..255 become -128..-1) because the port finder reports negative results
-  // in those 8 bits; a child ended by a signal (or lost) gives -1.
+  // in those 8 bits; a child ended by a signal (or lost, or killed) gives -1.
   std::int32_t ExitCode() override {
     Wait();
-    if (status_ != -1 && WIFEXITED(status_)) return static_cast<std::int8_t>(WEXITSTATUS(status_));
+    if (!killed_ && status_ != -1 && WIFEXITED(status_))
+      return static_cast<std::int8_t>(WEXITSTATUS(status_));
     return -1;
   }
 
  private:
+  // Collects the child's status when it has ended; returns whether it has. A
+  // child that cannot be waited for (lost) counts as ended with status -1.
+  bool Reap(int options) {
+    int status = 0;
+    const pid_t r = ::waitpid(pid_, &status, options);
+    if (r == 0) return false;
+    if (r < 0) {
+      if (errno == EINTR) return false;
+      status = -1;
+    }
+    status_ = status;
+    waited_ = true;
+    return true;
+  }
+
   pid_t pid_;
   bool waited_ = false;
+  bool killed_ = false;
   int status_ = -1;
 };
 

@@ -33,6 +33,10 @@ struct FakeProcessesImpl {
     processes.start_fails = true;
     return {u"C:\\Windows\\Scrivex\\Nothing.exe", u"\"C:\\Windows\\Scrivex\\Nothing.exe\""};
   }
+  std::pair<String, String> Endless() {
+    processes.never_ends = true;
+    return {u"C:\\Windows\\Scrivex\\Zolnar.exe", u"\"C:\\Windows\\Scrivex\\Zolnar.exe\" -s"};
+  }
 };
 
 struct PosixProcessesImpl {
@@ -45,6 +49,7 @@ struct PosixProcessesImpl {
   std::pair<String, String> Missing() {
     return {u"C:\\Windows\\Scrivex\\Nothing.exe", u"\"C:\\Windows\\Scrivex\\Nothing.exe\""};
   }
+  std::pair<String, String> Endless() { return {kChild, CommandLine(kChild, u"sleep")}; }
 };
 
 template <class Impl>
@@ -65,9 +70,46 @@ TYPED_TEST(ProcessesContract, AStartedProgramEndsWithItsSignedExitCode) {
   }
 }
 
+TYPED_TEST(ProcessesContract, WaitingWithATimeOutSeesTheEnd) {
+  const auto [program, line] = this->impl.Exiting(3);
+  auto child = this->impl.processes.Start(program, line);
+  ASSERT_TRUE(child);
+  EXPECT_TRUE(child->WaitFor(60000));
+  EXPECT_TRUE(child->WaitFor(0));
+  // Killing an ended process changes nothing.
+  child->Kill();
+  EXPECT_EQ(child->ExitCode(), 3);
+}
+
+TYPED_TEST(ProcessesContract, AProcessThatNeverEndsTimesOutAndIsKilled) {
+  const auto [program, line] = this->impl.Endless();
+  auto child = this->impl.processes.Start(program, line);
+  ASSERT_TRUE(child);
+  // A time-out of 0 or less only looks; -1 is no endless wait.
+  for (std::int32_t ms : {0, -1, 50}) EXPECT_FALSE(child->WaitFor(ms)) << ms;
+  child->Kill();
+  EXPECT_TRUE(child->WaitFor(0));
+  child->Wait();
+  EXPECT_EQ(child->ExitCode(), -1);
+  child->Kill();
+  EXPECT_EQ(child->ExitCode(), -1);
+}
+
 TYPED_TEST(ProcessesContract, AProgramThatCannotStartGivesNothing) {
   const auto [program, line] = this->impl.Missing();
   EXPECT_EQ(this->impl.processes.Start(program, line), nullptr);
+}
+
+TEST(FakeProcesses, RecordsTimeOutsAndKillsAndRefusesAnEndlessWait) {
+  fakes::FakeProcesses processes;
+  processes.never_ends = true;
+  auto child = processes.Start(u"C:\\Zolnar.exe", u"\"C:\\Zolnar.exe\"");
+  EXPECT_FALSE(child->WaitFor(30000));
+  EXPECT_THROW(child->Wait(), std::logic_error);
+  EXPECT_THROW(child->ExitCode(), std::logic_error);
+  child->Kill();
+  EXPECT_EQ(processes.calls->wait_for, std::vector<std::int32_t>{30000});
+  EXPECT_EQ(processes.calls->kills, 1);
 }
 
 class PosixProcessesTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 // A small program the adapter tests start as a child process.
 //   exit N                 ends with status N
 //   signal                 ends by SIGKILL
+//   sleep                  never ends by itself
 //   args                   writes argv[0..] to $PLUMETA_TEST_OUT, one per line
 //   stdin                  ends with 0 when standard input is at its end at
 //   once regwrite ROOT P N      writes N values P0..P(N-1) to HKLM in ROOT's
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
   const std::string mode = argv[1];
   if (mode == "exit" && argc > 2) return std::atoi(argv[2]);
   if (mode == "signal") ::kill(::getpid(), SIGKILL);
+  if (mode == "sleep") {
+    while (true) ::pause();
+  }
   if (mode == "args") {
     std::ofstream out(std::getenv("PLUMETA_TEST_OUT"), std::ios::binary);
     for (int i = 0; i < argc; ++i) out << argv[i] << '\n';
