@@ -95,4 +95,10 @@ void Log::Msg(const String& i_SourceFile, const String& i_Msg) {
   p.Step(250, [&] { platform.files.AppendLine(m_LogFileName, line); });
 }
 
+void LogMsg(GlobalVars& globals, const ModuleRoutes& module, const String& text) {
+  const std::shared_ptr<Log> log = globals.g_Log;
+  if (!log) Raise(err::kObjectNotSet);
+  log->Msg(String(module.source), text);
+}
+
 }  // namespace plumeta

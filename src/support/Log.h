@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "automation/ErrorRoutes.h"
 #include "automation/Text.h"
 
 namespace plumeta {
@@ -34,5 +35,9 @@ class Log {
   std::int32_t m_StartTickMs = 0;
   std::int32_t m_LastTickMs = 0;
 };
+
+// Writes a message line of a module (under its source name) to the current
+// log; raises error 91 when there is no log yet.
+void LogMsg(GlobalVars& globals, const ModuleRoutes& module, const String& text);
 
 }  // namespace plumeta
