@@ -240,6 +240,23 @@ class SignCaptureForm : public std::enable_shared_from_this<SignCaptureForm>, pr
   static constexpr StringView kScrivex1 = u"Scrivex1";
   static constexpr StringView kFingerprintImage = u"m_FingerprintImage";
 
+  // --- Pen events: how the pen handlers reach the LCD buttons.
+
+  // The pen handlers' view of an LCD button: asked at pen-down, read and
+  // released at pen-up. Unless one is set, the buttons answer themselves.
+  class PenButtonAccess {
+   public:
+    virtual ~PenButtonAccess() = default;
+    // Asks whether the pen touches the button, shows its look and returns it.
+    virtual bool CheckIfPressed(LcdButton& button) = 0;
+    // Returns whether the button shows its pressed look.
+    virtual bool Pressed(LcdButton& button) = 0;
+    // Shows the pressed or the normal look.
+    virtual void SetPressed(LcdButton& button, bool pressed) = 0;
+  };
+  // Puts other buttons' answers in place of the buttons' own (null: the buttons themselves).
+  void SetPenButtonAccess(std::shared_ptr<PenButtonAccess> access) { pen_button_access_ = std::move(access); }
+
  private:
   friend class FormControl;
 
@@ -272,6 +289,12 @@ class SignCaptureForm : public std::enable_shared_from_this<SignCaptureForm>, pr
   std::int16_t unload_mode_ = kUnloadFormCode;
   // The pen events reach the handlers only while the window is loaded.
   bool pen_events_on_ = false;
+
+  // --- Pen events: the LCD buttons as the pen handlers reach them.
+  bool PenCheckIfPressed(const std::shared_ptr<LcdButton>& button);
+  bool PenPressed(const std::shared_ptr<LcdButton>& button);
+  void PenRelease(const std::shared_ptr<LcdButton>& button);
+  std::shared_ptr<PenButtonAccess> pen_button_access_;
 };
 
 // Returns the capture window's design with `pad` as its hosted pad control.
