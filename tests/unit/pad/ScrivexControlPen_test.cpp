@@ -286,5 +286,24 @@ TEST(PadPen, LcdPositionOnTheTablet) {
   EXPECT_EQ(wide.pad->Ink().strokes[1].points[0].x, 100 + (479 * 1800) / 480);
 }
 
+// A geometry that is not this LCD's (another model's section, or the seven
+// zeros of a missing one) leaves the LCD where it is on the tablet.
+TEST(PadPen, AGeometryOfAnotherLcdIsIgnored) {
+  testing::PadRig rig("LumavoLCD1X5");
+  auto pad = rig.factory->CreateHostedControl();
+  const PadModel before = rig.factory->Device().Model();
+  const std::vector<std::vector<std::int16_t>> others{
+      {0, 0, 0, 0, 0, 0, 0}, {1, 320, 240, 0, 0, 2000, 1500}, {1, 240, 65, 10, 10, 100, 100}};
+  for (const auto& g : others) {
+    std::vector<Variant> args(g.begin(), g.end());
+    pad->InvokeById(pad::kSetLcdGeometry, InvokeKind::Method, args);
+    const PadModel& now = rig.factory->Device().Model();
+    EXPECT_EQ(now.lcd_x_start, before.lcd_x_start);
+    EXPECT_EQ(now.lcd_y_start, before.lcd_y_start);
+    EXPECT_EQ(now.lcd_x_stop, before.lcd_x_stop);
+    EXPECT_EQ(now.lcd_y_stop, before.lcd_y_stop);
+  }
+}
+
 }  // namespace
 }  // namespace plumeta::pad
