@@ -6,7 +6,9 @@
 #include <iostream>
 #include <sstream>
 
+#include "adapters/linux/fingerprint/SimulatedFingerprintReader.h"
 #include "automation/AutomationError.h"
+#include "platform/FingerprintReader.h"
 
 namespace plumeta::pad {
 namespace {
@@ -25,6 +27,7 @@ LinuxObjectFactory::Options LinuxObjectFactory::OptionsFromEnvironment() {
   Options o;
   o.notes = &std::cerr;
   if (const char* ini = std::getenv("PLUMETA_PAD_INI"); ini != nullptr && *ini != '\0') o.ini_path = ini;
+  if (const char* bmp = std::getenv("PLUMETA_FINGERPRINT_BMP"); bmp != nullptr) o.fingerprint_bmp = bmp;
   if (const char* script = std::getenv("PLUMETA_SIGNER_SCRIPT"); script != nullptr && *script != '\0') {
     std::ifstream in(script, std::ios::binary);
     std::string text(static_cast<std::size_t>(kMaxScriptBytes) + 1, '\0');
@@ -79,6 +82,10 @@ ObjectRef LinuxObjectFactory::CreateObject(StringView prog_id) {
     return CreateWindowlessControl();
   }
   if (EqualsIgnoreCase(prog_id, kPadHostedClass)) return CreateHostedControl();
+  if (EqualsIgnoreCase(prog_id, kFingerprintReaderProgId) && !options_.fingerprint_bmp.empty()) {
+    return std::make_shared<fingerprint::SimulatedFingerprintReader>(files_,
+                                                                     FromUtf8(options_.fingerprint_bmp));
+  }
   if (options_.fallback) return options_.fallback->CreateObject(prog_id);
   Raise(err::kCannotCreateObject);
 }

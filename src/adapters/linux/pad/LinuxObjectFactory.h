@@ -19,8 +19,9 @@ namespace plumeta::pad {
 // Creates our pad controls by ProgID (case ignored, as COM ProgIDs are):
 // "SCRIVEX.ScrivexCtrl.1" (the same as "Scrivex.SCRIVEXCTRL.1") gives a
 // window-less control, "SCRIVEXLib.Scrivex" the control a window hosts, bound
-// to the process's one virtual pad. Any other ProgID goes to the fallback
-// factory when there is one, else fails with error 429.
+// to the process's one virtual pad; "Dactyq" the simulated fingerprint reader,
+// when one is configured. Any other ProgID (and "Dactyq" without a reader)
+// goes to the fallback factory when there is one, else fails with error 429.
 class LinuxObjectFactory : public ObjectFactory {
  public:
   struct Options {
@@ -33,13 +34,17 @@ class LinuxObjectFactory : public ObjectFactory {
     bool show_pad_window = true;
     // Where one-line notes go (a missing INI section, a faulty script).
     std::ostream* notes = nullptr;
+    // The simulated fingerprint reader's finger: a BMP file, in the path form
+    // the FileSystem service takes (UTF-8). Empty: no reader is installed.
+    std::string fingerprint_bmp;
     // Creates objects of other ProgIDs; may be null.
     ObjectFactory* fallback = nullptr;
   };
 
   // Reads the options from the environment: PLUMETA_PAD_INI (another INI
-  // path) and PLUMETA_SIGNER_SCRIPT (the file of a signer script, read here;
-  // a file that cannot be read is noted and ignored). Notes go to stderr.
+  // path), PLUMETA_SIGNER_SCRIPT (the file of a signer script, read here;
+  // a file that cannot be read is noted and ignored) and PLUMETA_FINGERPRINT_BMP
+  // (the fingerprint reader's BMP file). Notes go to stderr.
   static Options OptionsFromEnvironment();
 
   LinuxObjectFactory(IniFile& ini, FileSystem& files, Clock& clock, Options options);
