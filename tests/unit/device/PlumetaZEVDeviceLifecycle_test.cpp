@@ -192,6 +192,17 @@ TEST_F(DeviceSettings, UserNameThatCannotBeHadIsEmpty) {
   EXPECT_TRUE(Boxes().empty());
   device->Initialize(host);
   EXPECT_TRUE(fake.files.FileExists(u"C:/Tavex/Temp/Plumeta261214.log"));
+
+  // The name buffer holds 99 characters and its terminator: a longer name
+  // cannot be had either.
+  fake.session.fail = false;
+  fake.session.user = String(99, u'u');
+  Create();
+  EXPECT_EQ(globals.g_UserName.size(), 99u);
+  fake.session.user = String(100, u'u');
+  Create();
+  EXPECT_EQ(globals.g_UserName, u"");
+  EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(DeviceSettings, PadKeyStringComesFromTheSettingsAndIsNeverLogged) {
