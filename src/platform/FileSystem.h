@@ -33,8 +33,9 @@ class FileSystem {
   // Creates one folder; its parent must exist.
   virtual void CreateFolder(StringView path) = 0;
 
-  // Returns the names (not paths) of the files in a folder that match a
-  // pattern of "*" and "?" (compared without case); none when the folder is missing.
+  // Returns the names (not paths) of the regular files in a folder that match
+  // a pattern of "*" and "?" (compared without case); none when the folder is
+  // missing. Folders, links and other special entries are not listed.
   virtual std::vector<String> ListFiles(StringView folder, StringView pattern) = 0;
 
   // Deletes a file.

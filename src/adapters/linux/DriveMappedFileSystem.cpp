@@ -26,6 +26,13 @@ bool IsRegularFile(const std::filesystem::path& p) {
   return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Returns whether the entry itself is a regular file: a link (to a file or
+// anywhere else), a folder or a device is not.
+bool IsRegularEntry(const std::filesystem::path& p) {
+  struct stat st {};
+  return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 // Raises the run-time's file error for an errno of an operation on `path`.
 [[noreturn]] void RaiseFileError(int error, const std::filesystem::path& path) {
   switch (error) {
@@ -140,7 +147,9 @@ std::vector<String> DriveMappedFileSystem::ListFiles(StringView folder, StringVi
   if (!dir) return names;
   while (const dirent* entry = ::readdir(dir)) {
     const String name = FromUtf8(entry->d_name);
-    if (MatchesWildcard(name, pattern) && IsRegularFile(*host / entry->d_name)) names.push_back(name);
+    // A name holding a backslash cannot be named again through a Windows path.
+    if (name.find(u'\\') != String::npos) continue;
+    if (MatchesWildcard(name, pattern) && IsRegularEntry(*host / entry->d_name)) names.push_back(name);
   }
   ::closedir(dir);
   std::sort(names.begin(), names.end(),

@@ -56,8 +56,10 @@ void UnattendedMessageBoxes::ShowWarning(const String& title, const String& text
 }
 
 bool UnattendedMessageBoxes::AskYesNo(const String& text) {
-  Record("question", app_title_, text, answer_yes_ ? "Yes" : "No");
-  return answer_yes_;
+  const bool yes = answer_yes_ && yes_in_a_row_ < kMaxYesInARow;
+  yes_in_a_row_ = yes ? yes_in_a_row_ + 1 : 0;
+  Record("question", app_title_, text, yes ? "Yes" : "No");
+  return yes;
 }
 
 void UnattendedMessageBoxes::Record(const char* kind, const String& title, const String& text,

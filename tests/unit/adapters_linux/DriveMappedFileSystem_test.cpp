@@ -65,6 +65,18 @@ TEST_F(DriveMappedFileSystemTest, ExistingNamesMatchWithoutCaseAndNewOnesKeepThe
   EXPECT_FALSE(std::filesystem::exists(root.Path() / "drive_c/TAVEX"));
 }
 
+TEST_F(DriveMappedFileSystemTest, ListFilesListsOnlyRegularFilesOfTheFolderItself) {
+  root.Write("drive_c/Img/jdoe_20a.bmp", "x");
+  root.Write("drive_c/outside.bmp", "keep");
+  root.Write("drive_c/Img/jdoe_20\\..\\..\\outside.bmp", "named with backslashes");
+  const auto img = root.Path() / "drive_c/Img";
+  std::filesystem::create_symlink("../outside.bmp", img / "jdoe_20link.bmp");
+  std::filesystem::create_symlink("/", img / "jdoe_20root.bmp");
+  std::filesystem::create_symlink("missing", img / "jdoe_20dangling.bmp");
+  ASSERT_EQ(::mkfifo((img / "jdoe_20fifo.bmp").c_str(), 0600), 0);
+  EXPECT_EQ(files.ListFiles(u"C:\\Img\\", u"jdoe_20*.bmp"), std::vector<String>{u"jdoe_20a.bmp"});
+}
+
 TEST_F(DriveMappedFileSystemTest, ReplacingLeavesNoTemporaryFileBehind) {
   files.WriteBytes(u"C:\\a.bin", {'1', '2'}, WriteMode::kReplace);
   files.WriteBytes(u"C:\\a.bin", {'3'}, WriteMode::kReplace);

@@ -99,6 +99,21 @@ TEST(UnattendedMessageBoxes, ThePlumetaAnswerVariableTurnsTheAnswerToYes) {
   EXPECT_NE(root.Read("sub/messagebox.log").find("answer=Yes"), std::string::npos);
 }
 
+TEST(UnattendedMessageBoxes, YesIsGivenThreeTimesInARowThenNo) {
+  TempRoot root;
+  adapters::UnattendedMessageBoxes boxes(u"T", root.Path() / "messagebox.log", true);
+  ::testing::internal::CaptureStderr();
+  std::vector<bool> answers;
+  for (int i = 0; i < 9; ++i) {
+    answers.push_back(boxes.AskYesNo(u"Retry?"));
+    if (i == 5) boxes.ShowPlain(u"a plain box between questions");
+  }
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(answers, (std::vector<bool>{true, true, true, false, true, true, true, false, true}));
+  const std::string log = root.Read("messagebox.log");
+  EXPECT_NE(log.find("text=\"Retry?\" answer=No"), std::string::npos);
+}
+
 TEST(SessionMessageBoxes, NoPersonAtTheScreenMeansUnattended) {
   const struct {
     const char* unattended;

@@ -1,0 +1,187 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "capture/SignCaptureForm.h"
+#include "device/PlumetaZEVDevice.h"
+#include "fakes/FakePadControl.h"
+#include "fakes/FakePlatform.h"
+#include "fakes/RecordingSignatureHost.h"
+#include "support/GlobalVars.h"
+
+namespace plumeta {
+
+// A device object on fake services.
+//
+// - The settings live in the fake registry under the edition's key (Setting);
+//   the log is on ("LogEnabled" 1) and the user is jdoe, so with the fake
+//   clock's date the log file is C:/Tavex/Temp/Plumetajdoe261214.log.
+// - The window hosts `pad` (the recording pad control registered as
+//   "SCRIVEXLib.Scrivex"); its logical size is 2000 x 1000 and its LCD 320 x 240.
+// - Every window-less pad control ("SCRIVEX.ScrivexCtrl.1" and
+//   "Scrivex.SCRIVEXCTRL.1", one ProgID to the factory) is a new recording pad
+//   control, kept in `window_less` in the order made; Render() is the device's
+//   render instance.
+// - `host` is the recording host callback object.
+//
+// Create() runs the creation step; Initialize() creates and initializes the
+// device with `host` and then calls Mark(), which forgets what was recorded so
+// far (pad calls, host calls, boxes, form records, log lines, process starts).
+class DeviceFixture : public ::testing::Test {
+ protected:
+  explicit DeviceFixture(const Edition& edition = editions::k2018_2) : globals(fake.platform, edition) {
+    fake.session.user = u"jdoe";
+    Setting("LogEnabled", "1");
+    fake.objects.Register(kPadHostedClass, [this] { return pad; });
+    fake.objects.Register(kPadProgIdRender, [this] {
+      auto made = std::make_shared<fakes::FakePadControl>();
+      window_less.push_back(made);
+      return made;
+    });
+    pad->SetTabletLogicalXSize(2000);
+    pad->SetTabletLogicalYSize(1000);
+    pad->ClearCalls();
+  }
+
+  // The edition's settings key as the registry gets it.
+  std::string SettingsKey() const { return ToUtf8(globals.edition.settings_key); }
+
+  // Stores a setting of the edition's key as text (REG_SZ).
+  void Setting(const std::string& name, const std::string& text) {
+    fake.registry.SetString(kHkeyLocalMachine, SettingsKey(), name, text);
+  }
+  // Stores a setting of the edition's key as a REG_DWORD.
+  void SettingDword(const std::string& name, std::uint32_t value) {
+    fake.registry.Set(kHkeyLocalMachine, SettingsKey(), name, reg::kDword,
+                      {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+                       static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)});
+  }
+
+  // Creates a device object into `device` (the creation step runs) and returns it.
+  std::shared_ptr<PlumetaZEVDevice> Create() {
+    device = std::make_shared<PlumetaZEVDevice>(globals);
+    return device;
+  }
+
+  // Creates the device, initializes it with `host`, then Mark(). Returns
+  // what Initialize returned.
+  bool Initialize() {
+    Create();
+    const bool result = device->Initialize(host);
+    Mark();
+    return result;
+  }
+
+  // Forgets everything recorded so far.
+  void Mark() {
+    pad->ClearCalls();
+    for (const auto& control : window_less) control->ClearCalls();
+    host->calls.clear();
+    fake.boxes.boxes.clear();
+    fake.processes.starts.clear();
+    if (Form()) Form()->ClearRecords();
+    log_mark = LogLines().size();
+  }
+
+  // The device's capture window, or null.
+  std::shared_ptr<SignCaptureForm> Window() const { return device ? device->m_SignCaptureForm : nullptr; }
+  // The newest form of the fake toolkit, or null.
+  fakes::FakeForm* Form() const { return fake.forms.Last(); }
+  // The device's render instance, or null.
+  std::shared_ptr<fakes::FakePadControl> Render() const {
+    return device ? std::dynamic_pointer_cast<fakes::FakePadControl>(device->m_ImageCtrl) : nullptr;
+  }
+
+  // The log file's lines (without CR LF).
+  std::vector<std::string> LogLines() const {
+    std::vector<std::string> lines;
+    const std::string text = fake.files.Text(log_file);
+    std::size_t start = 0;
+    while (start < text.size()) {
+      const auto end = text.find("\r\n", start);
+      lines.push_back(text.substr(start, end - start));
+      if (end == std::string::npos) break;
+      start = end + 2;
+    }
+    return lines;
+  }
+
+  // The source name and message of each log line since Mark(), as
+  // "PlumetaZEVDevice|>Terminate" (header lines as "HEADER").
+  std::vector<std::string> NewLogLines() const {
+    std::vector<std::string> out;
+    const auto lines = LogLines();
+    for (std::size_t i = log_mark; i < lines.size(); ++i) {
+      if (lines[i].compare(0, 8, "========") == 0) {
+        out.push_back("HEADER");
+        continue;
+      }
+      // source (25 wide), ':', date and time (17), ' ', elapsed (11), ' ', delta (7), ' ', message
+      const std::size_t at = 25 + 1 + 17 + 1 + 11 + 1 + 7 + 1;
+      if (lines[i].size() < at) continue;
+      const std::string source = lines[i].substr(0, 25);
+      out.push_back(source.substr(source.find_first_not_of(' ') == std::string::npos
+                                      ? source.size()
+                                      : source.find_first_not_of(' ')) +
+                    "|" + lines[i].substr(at));
+    }
+    return out;
+  }
+
+  // The messages of the log lines since Mark() (header lines left out).
+  std::vector<std::string> NewLogMessages() const {
+    std::vector<std::string> out;
+    for (const std::string& line : NewLogLines()) {
+      if (line != "HEADER") out.push_back(line.substr(line.find('|') + 1));
+    }
+    return out;
+  }
+
+  // The messages of the device class's own log lines since Mark().
+  std::vector<std::string> DeviceLog() const {
+    std::vector<std::string> out;
+    for (const std::string& line : NewLogLines()) {
+      if (line.starts_with("PlumetaZEVDevice|")) out.push_back(line.substr(line.find('|') + 1));
+    }
+    return out;
+  }
+
+  // The calls from the first one that reads `first` on (none when it is missing):
+  // what a step of the device did after the window's own calls before it.
+  static std::vector<std::string> CallsFrom(const std::vector<std::string>& calls, const std::string& first) {
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+      if (calls[i] == first)
+        return std::vector<std::string>(calls.begin() + static_cast<std::ptrdiff_t>(i), calls.end());
+    }
+    return {};
+  }
+
+  // The boxes shown since Mark(), each as "warning|text", "plain|text" or "question|text".
+  std::vector<std::string> Boxes() const {
+    std::vector<std::string> out;
+    for (const auto& box : fake.boxes.boxes) {
+      const char* kind = box.kind == fakes::RecordingMessageBoxes::Box::kWarning ? "warning|"
+                         : box.kind == fakes::RecordingMessageBoxes::Box::kPlain ? "plain|"
+                                                                                 : "question|";
+      out.push_back(kind + ToUtf8(box.text));
+    }
+    return out;
+  }
+
+  fakes::FakePlatform fake;
+  GlobalVars globals;
+  std::shared_ptr<fakes::FakePadControl> pad = std::make_shared<fakes::FakePadControl>();
+  std::vector<std::shared_ptr<fakes::FakePadControl>> window_less;
+  std::shared_ptr<fakes::RecordingSignatureHost> host = std::make_shared<fakes::RecordingSignatureHost>();
+  std::shared_ptr<PlumetaZEVDevice> device;
+  // The log file the lines are read from (the default folder's file for jdoe).
+  std::u16string log_file = u"C:/Tavex/Temp/Plumetajdoe261214.log";
+  std::size_t log_mark = 0;
+};
+
+}  // namespace plumeta
