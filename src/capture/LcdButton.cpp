@@ -100,6 +100,8 @@ bool LcdButton::CheckIfPressed() {
 }
 
 void LcdButton::Show() {
+  // The table may hold the last reference to a button; it stays alive to the end of the call.
+  const auto keep = weak_from_this().lock();
   Procedure p = Begin(globals_, modules::kLcdButton, u"Show");
   if (p.Test(10, [&] { return m_Visible; })) return;
   p.Step(20, [&] { Required(Scrivex1()).LCDSetFont(m_FontHeight, 0, 0, 0, 0, 0, m_FontName); });
@@ -134,6 +136,7 @@ void LcdButton::Show() {
 }
 
 void LcdButton::Hide() {
+  const auto keep = weak_from_this().lock();
   Procedure p = Begin(globals_, modules::kLcdButton, u"Hide");
   if (p.Test(10, [&] { return m_Visible; })) {
     p.Step(20, [&] { Required(Parent()).LCDRefresh(0, m_Left, m_Top, m_Width, m_Height); });

@@ -152,6 +152,18 @@ TEST_F(LcdButtons, ANeverInitialisedButtonReportsEachPadAndWindowCall) {
   EXPECT_TRUE(pad->Calls().empty());
 }
 
+// Hiding takes the button out of the table, which may hold its last reference.
+TEST_F(LcdButtons, AButtonHeldOnlyByTheTableHidesItselfSafely) {
+  auto button = std::make_shared<LcdButton>(globals);
+  button->Init(window, 0, 0, 0, u"CLR", 19, u"Arial");
+  button->Show();
+  LcdButton* const raw = button.get();
+  button.reset();
+  ASSERT_EQ(ButtonsInTable(), 1);
+  raw->Hide();
+  EXPECT_EQ(ButtonsInTable(), 0);
+}
+
 TEST_F(LcdButtons, AnEmptyTableIsLeftAloneByHide) {
   globals.g_LcdButtons.clear();
   Clear().Hide();
