@@ -276,5 +276,52 @@ TEST_F(LcdOutput, WindowResetWithoutButtonsReportsThroughErrBox) {
                                     "With block variable not set"});
 }
 
+// Each row makes one procedure fail at one statement; the report carries its
+// label and goes to its sink (the rows run in order on one window).
+TEST_F(LcdOutput, ReportsCarryTheProcedureAndGoToItsSink) {
+  using Kind = fakes::RecordingMessageBoxes::Box::Kind;
+  const std::string nothing = "Object variable or With block variable not set";
+  const std::string invalid = "Invalid procedure call or argument";
+  const struct {
+    std::function<void()> run;
+    Kind kind;
+    std::string text;
+  } rows[] = {
+      {[&] {
+         window->m_BtnOk.reset();
+         window->LCDButtonShow(2);
+       },
+       Kind::kPlain, "ERROR #91 SignCaptureForm:LCDButtonShow:50 " + nothing},
+      {[&] {
+         window->m_BtnNext.reset();
+         window->LCDButtonHide(8);
+       },
+       Kind::kPlain, "ERROR #91 SignCaptureForm:LCDButtonHide:110 " + nothing},
+      {[&] {
+         window->m_MultiPage = true;
+         window->m_Page = 32767;
+         window->ShowAnnotation();
+       },
+       Kind::kPlain, "ERROR #6 SignCaptureForm:ShowAnnotation:60 Overflow"},
+      {[&] {
+         pad->Fail("ClearTablet", 5);
+         window->ClearSigLocal();
+       },
+       Kind::kPlain, "ERROR #5 SignCaptureForm:ClearSigLocal:10 " + invalid},
+      {[&] {
+         pad->Fail("LcdInkMode", 5);
+         window->ShowButtons();
+       },
+       Kind::kPlain, "ERROR #5 SignCaptureForm:ShowButtons:10 " + invalid},
+  };
+  for (const auto& row : rows) {
+    Forget();
+    row.run();
+    ASSERT_FALSE(fake.boxes.boxes.empty()) << row.text;
+    EXPECT_EQ(fake.boxes.boxes[0].kind, row.kind) << row.text;
+    EXPECT_EQ(ToUtf8(fake.boxes.boxes[0].text), row.text);
+  }
+}
+
 }  // namespace
 }  // namespace plumeta
