@@ -49,7 +49,10 @@ class LcdButton : public std::enable_shared_from_this<LcdButton> {
   void Hide();
 
  private:
+  // Registers the hot spots of every shown button (by g_LcdButtons) anew.
   void ReloadAllHotSpots();
+  // The owning window while it lives; null before Init or once it is gone.
+  std::shared_ptr<SignCaptureForm> Parent() const { return m_Parent.lock(); }
 
   GlobalVars& globals_;
   std::weak_ptr<SignCaptureForm> m_Parent;

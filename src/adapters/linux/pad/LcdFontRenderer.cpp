@@ -24,9 +24,18 @@ LcdFontRenderer::LcdFontRenderer() { SetFont(12, u"Arial"); }
 void LcdFontRenderer::SetFont(std::int32_t pixel_height, const String& face) {
   height_ = std::clamp(pixel_height, 1, 512);
   QFont font(ToQString(face.empty() ? String(u"Arial") : face));
-  font.setPixelSize(height_);
   font.setStyleStrategy(QFont::NoAntialias);
   font.setHintingPreference(QFont::PreferFullHinting);
+  // An LCD font's height is its whole line, ascent and descent: the largest
+  // size whose line fits, so that lines one height apart never overlap.
+  auto line_of = [&font](int size) {
+    font.setPixelSize(size);
+    return QFontMetrics(font).height();
+  };
+  int size = std::max(1, height_ * height_ / std::max(1, line_of(height_)));
+  while (size > 1 && line_of(size) > height_) --size;
+  while (size < height_ && line_of(size + 1) <= height_) ++size;
+  font.setPixelSize(size);
   font_ = font;
 }
 
@@ -37,7 +46,7 @@ std::int32_t LcdFontRenderer::TextWidth(const String& text) const {
   return std::max(0, QFontMetrics(font_).horizontalAdvance(q));
 }
 
-std::int32_t LcdFontRenderer::TextHeight() const { return std::max(1, QFontMetrics(font_).height()); }
+std::int32_t LcdFontRenderer::TextHeight() const { return height_; }
 
 LcdBitmap LcdFontRenderer::Render(const String& text) const {
   LcdBitmap out;

@@ -17,7 +17,8 @@ class LcdFontRenderer {
  public:
   LcdFontRenderer();
 
-  // Sets the font; a height below 1 counts as 1, above 512 as 512.
+  // Sets the font; the height (below 1 counts as 1, above 512 as 512) is the
+  // height of a line of text, ascent and descent together.
   void SetFont(std::int32_t pixel_height, const String& face);
 
   // The family the face resolved to and the pixel height in use.
