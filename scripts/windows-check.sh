@@ -12,7 +12,7 @@ scripts/deps.sh
 BUILD=${PLUMETA_WINDOWS_DIR:-build-windows}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64-posix.cmake
-cmake --build "$BUILD" -j "${PLUMETA_JOBS:-4}"
+cmake --build "$BUILD" -j "${PLUMETA_JOBS:-4}" --target adapters_win32_tests zolnar_program_tests
 
 PREFIX=$(mktemp -d "${TMPDIR:-/tmp}/plumeta-wine-XXXXXX")
 export WINEPREFIX="$PREFIX" WINEARCH=win64 WINEDEBUG=-all

@@ -25,7 +25,13 @@ LoadedD2xx::LoadedD2xx() {
     name.assign(size, L'\0');
     name.resize(::GetEnvironmentVariableW(L"PLUMETA_D2XX_LIBRARY", name.data(), size));
   }
-  library_ = ::LoadLibraryW(name.c_str());
+  // Never from the current folder or the PATH, where anyone may have put a
+  // DLL of that name: a bare name is looked for beside the program and in
+  // the system folder, a path is taken as it is.
+  const bool bare = name.find_first_of(L"\\/:") == std::wstring::npos;
+  library_ = ::LoadLibraryExW(name.c_str(), nullptr,
+                              bare ? LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32
+                                   : LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
   if (!library_) {
     problem_ = "the D2XX library " + ToUtf8(FromWide(name)) + " cannot be loaded (error " +
                std::to_string(::GetLastError()) + ")";

@@ -10,9 +10,10 @@ namespace plumeta::adapters {
 
 // The D2xx interface over a D2XX library that is loaded at run time, so that
 // the port finder uses whichever library the machine has: the one that
-// %PLUMETA_D2XX_LIBRARY% names, or else kDefaultD2xxLibrary, found as Windows
-// finds a DLL (the program's folder first). When the library or one of its
-// eight functions cannot be found, every call fails with D2XX_IO_ERROR.
+// %PLUMETA_D2XX_LIBRARY% names (a file name, or a path), or else
+// kDefaultD2xxLibrary. A file name is looked for in the program's folder and
+// then in the system folder only. When the library or one of its eight
+// functions cannot be found, every call fails with D2XX_IO_ERROR.
 class LoadedD2xx final : public portfinder::D2xx {
  public:
   // The file name of our D2XX library on Windows.
