@@ -7,6 +7,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64
+  wine wine64
   qt6-base-dev qt6-image-formats-plugins fonts-liberation2 fontconfig
   libsodium-dev
   dbus

@@ -1,8 +1,9 @@
 /* Our D2XX library: the eight functions the port finder calls, with C linkage.
  *
- * On Linux the library reads the machine's devices from the text file that the
- * environment variable D2XX_DEVICE_TABLE names (see DeviceTable.h for the
- * format). Without the variable or the file there are no devices.
+ * The library (libplumeta_d2xx.so on Linux, d2xx.dll on Windows) reads the
+ * machine's devices from the text file that the environment variable
+ * D2XX_DEVICE_TABLE names (see DeviceTable.h for the format). Without the
+ * variable or the file there are no devices.
  *
  * Every function returns a D2XX_STATUS, D2XX_OK (0) on success. Texts that the
  * library writes into a record or into a caller's buffer are cut to the room
@@ -12,7 +13,9 @@
 
 #include <stdint.h>
 
-#if defined(__GNUC__) && !defined(_WIN32)
+#if defined(_WIN32) && defined(PLUMETA_D2XX_EXPORTS)
+#define D2XX_API __declspec(dllexport)
+#elif defined(__GNUC__) && !defined(_WIN32)
 #define D2XX_API __attribute__((visibility("default")))
 #else
 #define D2XX_API

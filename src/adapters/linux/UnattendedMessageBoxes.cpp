@@ -9,36 +9,9 @@
 #include <ctime>
 #include <string>
 
+#include "adapters/linux/formats/MessageBoxLine.h"
+
 namespace plumeta::adapters {
-namespace {
-
-std::string Quoted(const String& text) {
-  std::string out = "\"";
-  for (char c : ToUtf8(text)) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '"':
-        out += "\\\"";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
-  return out + "\"";
-}
-
-}  // namespace
 
 UnattendedMessageBoxes::UnattendedMessageBoxes(String app_title, std::filesystem::path log_file,
                                                bool answer_yes)
@@ -64,14 +37,12 @@ bool UnattendedMessageBoxes::AskYesNo(const String& text) {
 
 void UnattendedMessageBoxes::Record(const char* kind, const String& title, const String& text,
                                     const char* answer) {
-  char stamp[32];
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   ::localtime_r(&now, &local);
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-  std::string line = std::string(stamp) + " " + kind + " title=" + Quoted(title) + " text=" + Quoted(text);
-  if (answer) line += std::string(" answer=") + answer;
-  line += "\n";
+  const DateTime stamp{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                       local.tm_hour,        local.tm_min,     local.tm_sec};
+  const std::string line = MessageBoxLine(stamp, kind, title, text, answer ? answer : "");
   std::fputs(line.c_str(), stderr);
   std::fflush(stderr);
   std::error_code ignored;

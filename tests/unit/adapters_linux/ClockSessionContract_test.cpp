@@ -1,5 +1,7 @@
-// Clocks and sessions: what every implementation promises, and the host's own.
-#include <gtest/gtest.h>
+// The clock and session suites against the fakes and the host's own, and the
+// host adapters' own cases.
+#include "contract/ClockSessionContract.h"
+
 #include <pwd.h>
 #include <time.h>
 #include <unistd.h>
@@ -8,32 +10,19 @@
 #include "adapters/linux/SteadyClock.h"
 #include "fakes/FakeServices.h"
 
-namespace plumeta {
+namespace plumeta::contract {
 namespace {
 
-template <class C>
-class ClockContract : public ::testing::Test {
- protected:
-  C clock;
-};
 using Clocks = ::testing::Types<fakes::ManualClock, adapters::SteadyClock>;
-TYPED_TEST_SUITE(ClockContract, Clocks);
+INSTANTIATE_TYPED_TEST_SUITE_P(Linux, ClockContract, Clocks);
+using Sessions = ::testing::Types<fakes::FakeSession, adapters::PosixSession>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Linux, SessionContract, Sessions);
 
-TYPED_TEST(ClockContract, DatesAreCalendarDatesAndTheTickDoesNotGoBack) {
-  for (const DateTime& t : {this->clock.LocalNow(), this->clock.UtcNow()}) {
-    EXPECT_GE(t.year, 2000);
-    EXPECT_TRUE(t.month >= 1 && t.month <= 12) << t.month;
-    EXPECT_TRUE(t.day >= 1 && t.day <= 31) << t.day;
-    EXPECT_TRUE(t.hour >= 0 && t.hour <= 23) << t.hour;
-    EXPECT_TRUE(t.minute >= 0 && t.minute <= 59) << t.minute;
-    EXPECT_TRUE(t.second >= 0 && t.second <= 59) << t.second;
-    EXPECT_TRUE(t.millisecond >= 0 && t.millisecond <= 999) << t.millisecond;
-  }
-  const std::int32_t first = this->clock.TickCount();
-  const std::int32_t second = this->clock.TickCount();
-  EXPECT_GE(static_cast<std::int32_t>(static_cast<std::uint32_t>(second) - static_cast<std::uint32_t>(first)),
-            0);
-}
+}  // namespace
+}  // namespace plumeta::contract
+
+namespace plumeta {
+namespace {
 
 TEST(SteadyClock, FollowsTheHostClocks) {
   adapters::SteadyClock clock;
@@ -61,8 +50,6 @@ TEST(PosixSession, NamesTheProcessOwner) {
   ASSERT_NE(pw, nullptr);
   adapters::PosixSession session;
   EXPECT_EQ(ToUtf8(session.UserName()), pw->pw_name);
-  fakes::FakeSession fake;
-  EXPECT_FALSE(fake.UserName().empty());
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
-// One suite for every AnsiCodePage: the fake and the iconv code page.
-#include <gtest/gtest.h>
+// The code page suite against the fake and the iconv code page, and the iconv
+// code page's own cases.
+#include "contract/CodePageContract.h"
 
 #include "TempRoot.h"
 #include "adapters/linux/IconvCodePage.h"
 #include "fakes/FakeServices.h"
 
-namespace plumeta {
+namespace plumeta::contract {
 namespace {
 
 struct FakeCodePageImpl {
@@ -15,45 +16,14 @@ struct IconvImpl {
   adapters::IconvCodePage codepage;
 };
 
-template <class Impl>
-class CodePageContract : public ::testing::Test {
- protected:
-  Impl impl;
-  AnsiCodePage& cp = impl.codepage;
-};
-
 using Implementations = ::testing::Types<FakeCodePageImpl, IconvImpl>;
-TYPED_TEST_SUITE(CodePageContract, Implementations);
+INSTANTIATE_TYPED_TEST_SUITE_P(Linux, CodePageContract, Implementations);
 
-TYPED_TEST(CodePageContract, ConvertsWindows1252BothWays) {
-  const struct {
-    std::u16string_view text;
-    std::string_view bytes;
-  } cases[] = {
-      {u"Caf\u00E9 \u20AC 100", "Caf\xE9 \x80 100"},
-      {u"", ""},
-      {std::u16string_view(u"a\0b", 3), std::string_view("a\0b", 3)},
-      {u"\u00FF\u00A0\u00C4", "\xFF\xA0\xC4"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(this->cp.FromUnicode(c.text), c.bytes) << ToUtf8(c.text);
-    EXPECT_EQ(this->cp.ToUnicode(c.bytes), c.text) << ToUtf8(c.text);
-  }
-}
+}  // namespace
+}  // namespace plumeta::contract
 
-TYPED_TEST(CodePageContract, MissingCharactersBecomeQuestionMarks) {
-  EXPECT_EQ(this->cp.FromUnicode(u"\u4E2D\u6587 ok"), "?? ok");
-  EXPECT_EQ(this->cp.FromUnicode(u"x\U0001F600y"), "x??y");
-  EXPECT_EQ(this->cp.FromUnicode(String(1, char16_t{0xD800}) + u"z"), "?z");
-}
-
-TYPED_TEST(CodePageContract, PrintableBytesRoundTrip) {
-  std::string bytes;
-  for (int b = 0x20; b < 0x100; ++b) {
-    if (b < 0x80 || b >= 0xA0 || b == 0x80) bytes.push_back(static_cast<char>(b));
-  }
-  EXPECT_EQ(this->cp.FromUnicode(this->cp.ToUnicode(bytes)), bytes);
-}
+namespace plumeta {
+namespace {
 
 TEST(IconvCodePage, TheEnvironmentChoosesTheCodePage) {
   {

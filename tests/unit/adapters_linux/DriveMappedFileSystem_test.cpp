@@ -45,6 +45,9 @@ TEST_F(DriveMappedFileSystemTest, WindowsPathsMapIntoTheirDriveFolder) {
   };
   for (const auto& c : cases) EXPECT_EQ(Relative(c.path), c.host) << ToUtf8(c.path);
   EXPECT_EQ(Relative(String(u"C:\\a\0b", 6)), "<none>");
+  // Every drive's root exists.
+  EXPECT_TRUE(files.FolderExists(u"C:\\"));
+  EXPECT_TRUE(files.FolderExists(u"d:"));
 }
 
 TEST_F(DriveMappedFileSystemTest, DotDotCannotWriteOutsideTheDrive) {

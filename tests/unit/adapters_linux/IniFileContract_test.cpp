@@ -1,6 +1,5 @@
-// One suite for every IniFile: the in-memory fake and INI files on the drive
-// folders.
-#include <gtest/gtest.h>
+// The INI suite against the in-memory fake and INI files on the drive folders.
+#include "contract/IniFileContract.h"
 
 #include <map>
 
@@ -10,11 +9,12 @@
 #include "adapters/linux/LinuxIniFile.h"
 #include "fakes/FakeIniFile.h"
 
-namespace plumeta {
+namespace plumeta::contract {
 namespace {
 
 struct FakeIniImpl {
   fakes::FakeIniFile ini;
+  std::string folder = "C:\\Windows\\";
   void Define(const std::string& path, const std::string& section, const std::string& key,
               const std::string& value) {
     ini.Set(path, section, key, value);
@@ -28,6 +28,7 @@ struct LinuxIniImpl {
   adapters::DriveMappedFileSystem files{adapters::MachineRoot(root.Path())};
   adapters::IconvCodePage codepage;
   adapters::LinuxIniFile ini{files, codepage};
+  std::string folder = "C:\\Windows\\";
   std::map<std::string, std::string> texts;
   void Define(const std::string& path, const std::string& section, const std::string& key,
               const std::string& value) {
@@ -39,52 +40,8 @@ struct LinuxIniImpl {
   }
 };
 
-template <class Impl>
-class IniFileContract : public ::testing::Test {
- protected:
-  Impl impl;
-  // Returns "<count>:<value>" of one lookup.
-  std::string Get(const char* path, const char* section, const char* key, const char* fallback,
-                  std::uint32_t size = 255) {
-    std::string value = "unchanged";
-    const std::uint32_t n = impl.ini.ReadProfileString(section, key, fallback, size, value, path);
-    return std::to_string(n) + ":" + value;
-  }
-};
-
 using Implementations = ::testing::Types<FakeIniImpl, LinuxIniImpl>;
-TYPED_TEST_SUITE(IniFileContract, Implementations);
-
-constexpr const char* kIni = "C:\\Windows\\Scrivex.ini";
-
-TYPED_TEST(IniFileContract, FindsKeysWithoutCaseAndFallsBackToTheDefault) {
-  this->impl.Define(kIni, "SignPad-4", "LCDWidth", "320");
-  this->impl.Define(kIni, "Other", "LCDWidth", "640");
-  const struct {
-    const char* path;
-    const char* section;
-    const char* key;
-    const char* expected;
-  } cases[] = {
-      {kIni, "SignPad-4", "LCDWidth", "3:320"},
-      {kIni, "signpad-4", "lcdwidth", "3:320"},
-      {kIni, "OTHER", "LCDWIDTH", "3:640"},
-      {kIni, "SignPad-4", "LCDHeight", "4:none"},
-      {kIni, "Missing", "LCDWidth", "4:none"},
-      {"C:\\Windows\\Missing.ini", "SignPad-4", "LCDWidth", "4:none"},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(this->Get(c.path, c.section, c.key, "none"), c.expected) << c.section << "/" << c.key;
-}
-
-TYPED_TEST(IniFileContract, ValuesAndDefaultsAreCutToTheBuffer) {
-  const std::string long_value(300, 'v');
-  this->impl.Define(kIni, "S", "Long", long_value);
-  EXPECT_EQ(this->Get(kIni, "S", "Long", ""), "254:" + long_value.substr(0, 254));
-  EXPECT_EQ(this->Get(kIni, "S", "Long", "", 4), "3:vvv");
-  EXPECT_EQ(this->Get(kIni, "S", "Missing", "defaults", 4), "3:def");
-  EXPECT_EQ(this->Get(kIni, "S", "Long", "", 0), "0:");
-}
+INSTANTIATE_TYPED_TEST_SUITE_P(Linux, IniFileContract, Implementations);
 
 }  // namespace
-}  // namespace plumeta
+}  // namespace plumeta::contract

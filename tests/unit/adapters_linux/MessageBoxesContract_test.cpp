@@ -1,6 +1,6 @@
 // Message boxes: the recording fake and the unattended boxes answer alike; the
 // unattended boxes leave one line per box; Qt boxes show what they are given.
-#include <gtest/gtest.h>
+#include "contract/MessageBoxesContract.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,10 +14,9 @@
 #include "adapters/linux/UnattendedMessageBoxes.h"
 #include "fakes/FakeServices.h"
 
-namespace plumeta {
+namespace plumeta::contract {
 namespace {
 
-using testing_support::ScopedEnv;
 using testing_support::TempRoot;
 
 struct RecordingImpl {
@@ -28,21 +27,17 @@ struct UnattendedImpl {
   adapters::UnattendedMessageBoxes boxes{u"PlumetaZEVDevice2018_2", root.Path() / "messagebox.log", false};
 };
 
-template <class Impl>
-class MessageBoxesContract : public ::testing::Test {
- protected:
-  Impl impl;
-};
 using Implementations = ::testing::Types<RecordingImpl, UnattendedImpl>;
-TYPED_TEST_SUITE(MessageBoxesContract, Implementations);
+INSTANTIATE_TYPED_TEST_SUITE_P(Linux, MessageBoxesContract, Implementations);
 
-TYPED_TEST(MessageBoxesContract, BoxesReturnAndTheQuestionAnswersNo) {
-  ::testing::internal::CaptureStderr();
-  this->impl.boxes.ShowPlain(u"plain");
-  this->impl.boxes.ShowWarning(u"Title", u"warning");
-  EXPECT_FALSE(this->impl.boxes.AskYesNo(u"Retry?"));
-  ::testing::internal::GetCapturedStderr();
-}
+}  // namespace
+}  // namespace plumeta::contract
+
+namespace plumeta {
+namespace {
+
+using testing_support::ScopedEnv;
+using testing_support::TempRoot;
 
 // Returns the lines of a text without their leading time stamps, which must be
 // well formed.

@@ -1,6 +1,6 @@
-// One suite for every Processes, plus the child processes the host really
-// starts.
-#include <gtest/gtest.h>
+// The processes suite against the fake and the POSIX adapter, and the child
+// processes the host really starts.
+#include "contract/ProcessesContract.h"
 
 #include <utility>
 
@@ -12,9 +12,6 @@
 namespace plumeta {
 namespace {
 
-using testing_support::ScopedEnv;
-using testing_support::TempRoot;
-
 const String kChild = FromUtf8(PLUMETA_TEST_CHILD);
 
 // The whole command line Windows would pass: the quoted program, a blank, the
@@ -22,6 +19,14 @@ const String kChild = FromUtf8(PLUMETA_TEST_CHILD);
 String CommandLine(const String& program, const String& arguments) {
   return u"\"" + program + u"\" " + arguments;
 }
+
+}  // namespace
+}  // namespace plumeta
+
+namespace plumeta::contract {
+namespace {
+
+using testing_support::TempRoot;
 
 struct FakeProcessesImpl {
   fakes::FakeProcesses processes;
@@ -52,53 +57,17 @@ struct PosixProcessesImpl {
   std::pair<String, String> Endless() { return {kChild, CommandLine(kChild, u"sleep")}; }
 };
 
-template <class Impl>
-class ProcessesContract : public ::testing::Test {
- protected:
-  Impl impl;
-};
 using Implementations = ::testing::Types<FakeProcessesImpl, PosixProcessesImpl>;
-TYPED_TEST_SUITE(ProcessesContract, Implementations);
+INSTANTIATE_TYPED_TEST_SUITE_P(Linux, ProcessesContract, Implementations);
 
-TYPED_TEST(ProcessesContract, AStartedProgramEndsWithItsSignedExitCode) {
-  for (std::int32_t code : {0, 3, 127, -4, -1}) {
-    const auto [program, line] = this->impl.Exiting(code);
-    auto child = this->impl.processes.Start(program, line);
-    ASSERT_TRUE(child) << code;
-    child->Wait();
-    EXPECT_EQ(child->ExitCode(), code);
-  }
-}
+}  // namespace
+}  // namespace plumeta::contract
 
-TYPED_TEST(ProcessesContract, WaitingWithATimeOutSeesTheEnd) {
-  const auto [program, line] = this->impl.Exiting(3);
-  auto child = this->impl.processes.Start(program, line);
-  ASSERT_TRUE(child);
-  EXPECT_TRUE(child->WaitFor(60000));
-  EXPECT_TRUE(child->WaitFor(0));
-  // Killing an ended process changes nothing.
-  child->Kill();
-  EXPECT_EQ(child->ExitCode(), 3);
-}
+namespace plumeta {
+namespace {
 
-TYPED_TEST(ProcessesContract, AProcessThatNeverEndsTimesOutAndIsKilled) {
-  const auto [program, line] = this->impl.Endless();
-  auto child = this->impl.processes.Start(program, line);
-  ASSERT_TRUE(child);
-  // A time-out of 0 or less only looks; -1 is no endless wait.
-  for (std::int32_t ms : {0, -1, 50}) EXPECT_FALSE(child->WaitFor(ms)) << ms;
-  child->Kill();
-  EXPECT_TRUE(child->WaitFor(0));
-  child->Wait();
-  EXPECT_EQ(child->ExitCode(), -1);
-  child->Kill();
-  EXPECT_EQ(child->ExitCode(), -1);
-}
-
-TYPED_TEST(ProcessesContract, AProgramThatCannotStartGivesNothing) {
-  const auto [program, line] = this->impl.Missing();
-  EXPECT_EQ(this->impl.processes.Start(program, line), nullptr);
-}
+using testing_support::ScopedEnv;
+using testing_support::TempRoot;
 
 TEST(FakeProcesses, RecordsTimeOutsAndKillsAndRefusesAnEndlessWait) {
   fakes::FakeProcesses processes;

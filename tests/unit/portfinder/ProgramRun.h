@@ -1,5 +1,9 @@
 #pragma once
 
+#ifdef _WIN32
+#include "ProgramRunWin32.h"
+#else
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -100,3 +104,5 @@ inline ProgramResult RunProgram(const std::string& program, const std::string& a
 }
 
 }  // namespace plumeta::testing
+
+#endif

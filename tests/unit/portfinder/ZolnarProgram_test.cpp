@@ -1,6 +1,10 @@
-// Runs the real Zolnar program, linked with our D2XX library, against device
-// tables and checks its standard output, standard error and exit status.
+// Runs the real Zolnar program, with our D2XX library, against device tables
+// and checks its standard output, standard error and exit status, on Linux and
+// on Windows alike.
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
 
 #include "ProgramRun.h"
 
@@ -10,6 +14,16 @@ namespace {
 using testing::ProgramResult;
 using testing::RunProgram;
 using testing::TempFolder;
+
+// The exit status that the caller of the program reads for a status: all 32
+// bits of it on Windows, the 8-bit mapping of the README on Linux.
+constexpr int Exits([[maybe_unused]] std::int32_t on_windows, [[maybe_unused]] int on_linux) {
+#ifdef _WIN32
+  return on_windows;
+#else
+  return on_linux;
+#endif
+}
 
 // The pad with port 7 between two other devices.
 const char* const kThreeDevices = R"(# three devices
@@ -140,7 +154,7 @@ TEST_F(ZolnarProgram, SingleMatchWithoutComPortExitsMinusOne) {
             "COM-1 VID/PID:0403/7110 dev:BM manf:\n      sn:NOPORT desc:Bare\n      FTDI Driver "
             "V0.0.0\n\n"
             "1 matching of 4 total FTDI ports\n1st match is COM-1\nExit(-1)\n");
-  EXPECT_EQ(r.exitStatus, 255);
+  EXPECT_EQ(r.exitStatus, Exits(-1, 255));
 }
 
 TEST_F(ZolnarProgram, DeviceThatCannotBeOpenedCountsOnlyInTheTotal) {
@@ -162,7 +176,7 @@ TEST_F(ZolnarProgram, DeviceThatCannotBeOpenedCountsOnlyInTheTotal) {
   ProgramResult r = Run(pad + "device vid=0403 pid=6001 port=9 open=4\n" + pad, {"-pid", "6001"});
   EXPECT_EQ(r.out.substr(r.out.find("1 matching")),
             "1 matching of 3 total FTDI ports\n1st match is COM7\nExit(-4)\n");
-  EXPECT_EQ(r.exitStatus, 252);
+  EXPECT_EQ(r.exitStatus, Exits(-4, 252));
 }
 
 TEST_F(ZolnarProgram, DevicesOpenElsewhereAreCountedAndNeverOpened) {
@@ -262,12 +276,12 @@ TEST_F(ZolnarProgram, LibraryFailureStillWritesSummaryAndExitsWithNegatedStatus)
   const std::string noMatch = "No matching ports of 3 total FTDI ports\nExit(-4)\n";
   for (const Case& c : {
            Case{"FT_CreateDeviceInfoList", "No matching ports of 0 total FTDI ports\nExit(-4)\n",
-                252},
-           Case{"FT_GetDeviceInfoList", noMatch, 252},
-           Case{"FT_Open", noMatch, 252},
-           Case{"FT_GetComPortNumber", noMatch, 252},
-           Case{"FT_EE_Read", noMatch, 252},
-           Case{"FT_Close", noMatch, 252},
+                Exits(-4, 252)},
+           Case{"FT_GetDeviceInfoList", noMatch, Exits(-4, 252)},
+           Case{"FT_Open", noMatch, Exits(-4, 252)},
+           Case{"FT_GetComPortNumber", noMatch, Exits(-4, 252)},
+           Case{"FT_EE_Read", noMatch, Exits(-4, 252)},
+           Case{"FT_Close", noMatch, Exits(-4, 252)},
        }) {
     ProgramResult r =
         Run(std::string(kThreeDevices) + "fail " + c.function + " 4\n", {"-pid", "6001"});
@@ -294,17 +308,18 @@ TEST_F(ZolnarProgram, ExitStatusNeverTurnsIntoAnotherPort) {
   for (const Case& c : {
            Case{"device port=1", "Exit(1)\n", 1},
            Case{"device port=127", "Exit(127)\n", 127},
-           Case{"device port=128", "Exit(128)\n", 0},
-           Case{"device port=263", "Exit(263)\n", 0},  // 263 & 0xFF would read as port 7
-           Case{"device port=32767", "Exit(32767)\n", 0},
-           Case{"device port=-1", "Exit(-1)\n", 255},
-           Case{"device\nfail FT_Open 128", "Exit(-128)\n", 128},
-           Case{"device\nfail FT_Open 129", "Exit(-129)\n", 255},
-           Case{"device\nfail FT_Open 249", "Exit(-249)\n", 255},  // -249 & 0xFF would read as 7
+           Case{"device port=128", "Exit(128)\n", Exits(128, 0)},
+           Case{"device port=200", "Exit(200)\n", Exits(200, 0)},
+           Case{"device port=263", "Exit(263)\n", Exits(263, 0)},  // 263 & 0xFF would read as 7
+           Case{"device port=32767", "Exit(32767)\n", Exits(32767, 0)},
+           Case{"device port=-1", "Exit(-1)\n", Exits(-1, 255)},
+           Case{"device\nfail FT_Open 128", "Exit(-128)\n", Exits(-128, 128)},
+           Case{"device\nfail FT_Open 129", "Exit(-129)\n", Exits(-129, 255)},
+           Case{"device\nfail FT_Open 249", "Exit(-249)\n", Exits(-249, 255)},  // -249 & 0xFF: 7
            // Statuses that no 32-bit negation holds: never a port.
-           Case{"device\nfail FT_Open 4294967289", "Exit(-2147483648)\n", 255},
-           Case{"device\nfail FT_Open 2147483648", "Exit(-2147483648)\n", 255},
-           Case{"device\nfail FT_Open 2147483647", "Exit(-2147483647)\n", 255},
+           Case{"device\nfail FT_Open 4294967289", "Exit(-2147483648)\n", Exits(INT32_MIN, 255)},
+           Case{"device\nfail FT_Open 2147483648", "Exit(-2147483648)\n", Exits(INT32_MIN, 255)},
+           Case{"device\nfail FT_Open 2147483647", "Exit(-2147483647)\n", Exits(-2147483647, 255)},
        }) {
     ProgramResult r = Run(c.table + "\n", {});
     ASSERT_GE(r.out.size(), c.exitLine.size());
@@ -319,7 +334,7 @@ TEST_F(ZolnarProgram, MalformedTableNamesFileAndLine) {
   EXPECT_EQ(r.err,
             "d2xx: " + (temp.path() / "devices.txt").string() + ":3: unknown key \"colour\"\n");
   EXPECT_EQ(r.out, "FTDI Library V\nNo matching ports of 0 total FTDI ports\nExit(-4)\n");
-  EXPECT_EQ(r.exitStatus, 252);
+  EXPECT_EQ(r.exitStatus, Exits(-4, 252));
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+# The Windows build (scripts/windows-check.sh, with the mingw-w64 toolchain):
+# our D2XX library, the Win32 adapters, Zolnar and the Windows test programs,
+# all in one folder so that the programs find the DLL and each other. Linked
+# statically, so that nothing but Windows' own DLLs is needed.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+add_link_options(-static)
+
+add_subdirectory(src/d2xx)
+set_target_properties(d2xx PROPERTIES OUTPUT_NAME d2xx PREFIX "")
+target_compile_definitions(d2xx PRIVATE PLUMETA_D2XX_EXPORTS)
+add_subdirectory(src/adapters/linux/formats)
+add_subdirectory(src/adapters/win32)
+add_subdirectory(src/apps/Zolnar)
+
+if(PLUMETA_TESTS)
+  add_subdirectory(tests/unit/adapters_win32)
+endif()

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the Windows programs with mingw-w64 and runs their tests under Wine,
+# in a private Wine prefix made for this run: the platform contract suites
+# against the Win32 adapters, the adapters' own cases, a regedit export read
+# back through our .reg reader, and Zolnar.exe against the device tables of the
+# Linux tests. Each test program ends with "N passed, N failed" (exit codes
+# through Wine are not reliable); any failure, or a program without that line,
+# fails the check.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+BUILD=${PLUMETA_WINDOWS_DIR:-build-windows}
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64-posix.cmake
+cmake --build "$BUILD" -j "${PLUMETA_JOBS:-4}" --target adapters_win32_tests zolnar_program_tests
+
+PREFIX=$(mktemp -d "${TMPDIR:-/tmp}/plumeta-wine-XXXXXX")
+export WINEPREFIX="$PREFIX" WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# No display: a box that would wait for a person fails at once instead.
+unset DISPLAY WAYLAND_DISPLAY
+# Wine takes its ANSI code page from the locale: Windows-1252 for this one.
+export LC_ALL=C.UTF-8
+cleanup() {
+  timeout 30 wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$PREFIX"
+}
+trap cleanup EXIT
+
+echo "== Wine prefix $PREFIX"
+timeout 180 wine wineboot -i >/dev/null 2>&1
+timeout 60 wineserver -w
+timeout 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+
+passed=0
+failed=0
+for program in adapters_win32_tests zolnar_program_tests; do
+  log="$BUILD/$program.log"
+  echo "== $program.exe"
+  status=0
+  timeout 900 wine "$BUILD/bin/$program.exe" >"$log" 2>&1 || status=$?
+  # Some tests kill processes: start the next program with a fresh server.
+  timeout 30 wineserver -k >/dev/null 2>&1 || true
+  summary=$(tr -d '\r' <"$log" | grep -E '^[0-9]+ passed, [0-9]+ failed$' | tail -n 1 || true)
+  if [ -z "$summary" ]; then
+    echo "$program: no summary line (crashed or timed out, status $status); its output ends:"
+    tail -n 40 "$log"
+    failed=$((failed + 1))
+    continue
+  fi
+  echo "$program: $summary"
+  tr -d '\r' <"$log" | grep -E '^\[  FAILED  \]' | sort -u || true
+  passed=$((passed + ${summary%% *}))
+  rest=${summary#*, }
+  failed=$((failed + ${rest%% *}))
+done
+
+echo "windows: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,204 @@
+#include "adapters/win32/Win32FileSystem.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+
+#include "adapters/win32/WideText.h"
+#include "automation/AutomationError.h"
+
+namespace plumeta::adapters {
+namespace {
+
+// Raises the run-time's file error for a Windows error code.
+[[noreturn]] void RaiseFileError(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+      Raise(err::kFileNotFound);
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+      Raise(err::kPathNotFound);
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      Raise(err::kPermissionDenied);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      Raise(err::kDiskFull);
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+      Raise(err::kBadFileNameOrNumber);
+    default:
+      Raise(err::kPathFileAccessError);
+  }
+}
+
+// Returns the path for the W functions; a NUL inside it is a bad file name.
+std::wstring Required(StringView path) {
+  if (path.find(u'\0') != StringView::npos) Raise(err::kBadFileNameOrNumber);
+  return Wide(path);
+}
+
+// Returns the attributes of a path, or INVALID_FILE_ATTRIBUTES.
+DWORD AttributesOf(StringView path) {
+  if (path.find(u'\0') != StringView::npos) return INVALID_FILE_ATTRIBUTES;
+  return ::GetFileAttributesW(Wide(path).c_str());
+}
+
+bool IsFolderPath(const std::wstring& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// A file handle, closed when it goes.
+class File {
+ public:
+  File(const std::wstring& path, DWORD access, DWORD disposition)
+      : handle_(::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr)) {
+    if (handle_ == INVALID_HANDLE_VALUE) RaiseFileError(::GetLastError());
+  }
+  ~File() { Close(); }
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  void WriteAll(const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+      DWORD written = 0;
+      if (!::WriteFile(handle_, data, chunk, &written, nullptr)) RaiseFileError(::GetLastError());
+      data += written;
+      size -= written;
+    }
+  }
+
+  std::vector<std::uint8_t> ReadAll() {
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buffer[65536];
+    while (true) {
+      DWORD read = 0;
+      if (!::ReadFile(handle_, buffer, sizeof buffer, &read, nullptr)) RaiseFileError(::GetLastError());
+      if (read == 0) break;
+      bytes.insert(bytes.end(), buffer, buffer + read);
+    }
+    return bytes;
+  }
+
+  void Flush() {
+    if (!::FlushFileBuffers(handle_)) RaiseFileError(::GetLastError());
+  }
+
+  void Close() {
+    if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+// Returns a name for a temporary file beside `path`, unique in this process.
+std::wstring TemporaryBeside(const std::wstring& path) {
+  static std::atomic<unsigned> counter{0};
+  const std::size_t cut = path.find_last_of(L"\\/:");
+  const std::wstring folder = cut == std::wstring::npos ? std::wstring() : path.substr(0, cut + 1);
+  const std::wstring name = cut == std::wstring::npos ? path : path.substr(cut + 1);
+  return folder + L"." + name + L"." + std::to_wstring(::GetCurrentProcessId()) + L"." +
+         std::to_wstring(counter++) + L".tmp";
+}
+
+}  // namespace
+
+bool Win32FileSystem::FileExists(StringView path) {
+  const DWORD attributes = AttributesOf(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool Win32FileSystem::FolderExists(StringView path) {
+  const DWORD attributes = AttributesOf(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+void Win32FileSystem::CreateFolder(StringView path) {
+  if (::CreateDirectoryW(Required(path).c_str(), nullptr)) return;
+  const DWORD error = ::GetLastError();
+  if (error == ERROR_ALREADY_EXISTS) Raise(err::kPathFileAccessError);
+  RaiseFileError(error);
+}
+
+std::vector<String> Win32FileSystem::ListFiles(StringView folder, StringView pattern) {
+  std::vector<String> names;
+  if (folder.find(u'\0') != StringView::npos) return names;
+  std::wstring search = Wide(folder);
+  if (!search.empty() && search.back() != L'\\' && search.back() != L'/') search += L'\\';
+  search += L'*';
+  WIN32_FIND_DATAW found{};
+  const HANDLE find = ::FindFirstFileW(search.c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    // The pattern is matched here, not by Windows, which would also match
+    // the short 8.3 names.
+    const String name = FromWide(found.cFileName);
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && MatchesWildcard(name, pattern))
+      names.push_back(name);
+  } while (::FindNextFileW(find, &found));
+  ::FindClose(find);
+  std::sort(names.begin(), names.end(),
+            [](const String& a, const String& b) { return ToUpperAscii(a) < ToUpperAscii(b); });
+  return names;
+}
+
+void Win32FileSystem::RemoveFile(StringView path) {
+  const std::wstring file = Required(path);
+  if (IsFolderPath(file)) Raise(err::kPathFileAccessError);
+  if (!::DeleteFileW(file.c_str())) RaiseFileError(::GetLastError());
+}
+
+std::vector<std::uint8_t> Win32FileSystem::ReadBytes(StringView path) {
+  const std::wstring file = Required(path);
+  if (IsFolderPath(file)) Raise(err::kPathFileAccessError);
+  return File(file, GENERIC_READ, OPEN_EXISTING).ReadAll();
+}
+
+void Win32FileSystem::WriteBytes(StringView path, const std::vector<std::uint8_t>& bytes, WriteMode mode) {
+  const std::wstring file = Required(path);
+  if (IsFolderPath(file)) Raise(err::kPathFileAccessError);
+  if (mode == WriteMode::kOverwriteStart) {
+    File(file, GENERIC_WRITE, OPEN_ALWAYS).WriteAll(bytes.data(), bytes.size());
+    return;
+  }
+  const std::wstring temporary = TemporaryBeside(file);
+  {
+    File out(temporary, GENERIC_WRITE, CREATE_NEW);
+    try {
+      out.WriteAll(bytes.data(), bytes.size());
+      out.Flush();
+    } catch (...) {
+      out.Close();
+      ::DeleteFileW(temporary.c_str());
+      throw;
+    }
+  }
+  if (!::MoveFileExW(temporary.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const DWORD error = ::GetLastError();
+    ::DeleteFileW(temporary.c_str());
+    RaiseFileError(error);
+  }
+}
+
+void Win32FileSystem::AppendLine(StringView path, std::string_view line) {
+  std::string whole(line);
+  whole += "\r\n";
+  // Opened for appending only, each write lands at the end, also when other
+  // processes append to the same file.
+  File(Required(path), FILE_APPEND_DATA, OPEN_ALWAYS)
+      .WriteAll(reinterpret_cast<const std::uint8_t*>(whole.data()), whole.size());
+}
+
+}  // namespace plumeta::adapters

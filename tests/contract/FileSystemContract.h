@@ -1,0 +1,124 @@
+#pragma once
+
+// What every FileSystem promises. A test file instantiates the suite with its
+// implementations: each is a type with a member `files` and a member `folder`,
+// the path of an empty folder (ending with a separator) that the test may fill.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "automation/AutomationError.h"
+#include "platform/FileSystem.h"
+
+namespace plumeta::contract {
+
+template <class Impl>
+class FileSystemContract : public ::testing::Test {
+ protected:
+  using Bytes = std::vector<std::uint8_t>;
+
+  Impl impl;
+  FileSystem& fs = impl.files;
+
+  // Returns the path of a name in the test's folder.
+  String P(StringView relative) const { return impl.folder + String(relative); }
+
+  // Returns the error number an operation raises, or 0.
+  template <class F>
+  static std::int32_t ErrorOf(F&& f) {
+    try {
+      f();
+    } catch (const AutomationError& e) {
+      return e.Number();
+    }
+    return 0;
+  }
+  static Bytes B(std::string_view s) { return Bytes(s.begin(), s.end()); }
+};
+
+TYPED_TEST_SUITE_P(FileSystemContract);
+
+TYPED_TEST_P(FileSystemContract, FilesAndFoldersExistAndGoAway) {
+  auto& fs = this->fs;
+  EXPECT_TRUE(fs.FolderExists(u"C:\\"));
+  EXPECT_TRUE(fs.FolderExists(this->impl.folder));
+  fs.CreateFolder(this->P(u"Tavex"));
+  fs.CreateFolder(this->P(u"Tavex/Temp/"));
+  fs.WriteBytes(this->P(u"Tavex\\Temp\\sig.bmp"), this->B("BM.."), WriteMode::kReplace);
+  EXPECT_TRUE(fs.FolderExists(this->P(u"TAVEX/temp")));
+  EXPECT_TRUE(fs.FileExists(this->P(u"tavex\\Temp/SIG.BMP")));
+  EXPECT_FALSE(fs.FileExists(this->P(u"Tavex\\Temp")));
+  EXPECT_FALSE(fs.FolderExists(this->P(u"Tavex\\Temp\\sig.bmp")));
+  EXPECT_FALSE(fs.FileExists(this->P(u"Tavex\\Temp\\other.bmp")));
+  EXPECT_EQ(fs.ReadBytes(this->P(u"Tavex\\Temp\\sig.bmp")), this->B("BM.."));
+  fs.RemoveFile(this->P(u"Tavex\\Temp\\sig.bmp"));
+  EXPECT_FALSE(fs.FileExists(this->P(u"Tavex\\Temp\\sig.bmp")));
+}
+
+TYPED_TEST_P(FileSystemContract, FailuresRaiseTheFileErrorNumbers) {
+  auto& fs = this->fs;
+  fs.CreateFolder(this->P(u"Tavex"));
+  const struct {
+    const char* what;
+    std::function<void()> op;
+    std::int32_t number;
+  } cases[] = {
+      {"folder below a missing one", [&] { fs.CreateFolder(this->P(u"Missing\\Inner")); },
+       err::kPathNotFound},
+      {"folder that exists", [&] { fs.CreateFolder(this->P(u"Tavex")); }, err::kPathFileAccessError},
+      {"write into a missing folder",
+       [&] { fs.WriteBytes(this->P(u"Missing\\a.bin"), this->B("x"), WriteMode::kReplace); },
+       err::kPathNotFound},
+      {"append into a missing folder", [&] { fs.AppendLine(this->P(u"Missing\\log.txt"), "x"); },
+       err::kPathNotFound},
+      {"read a missing file", [&] { fs.ReadBytes(this->P(u"Tavex\\none.bin")); }, err::kFileNotFound},
+      {"remove a missing file", [&] { fs.RemoveFile(this->P(u"Tavex\\none.bin")); }, err::kFileNotFound},
+  };
+  for (const auto& c : cases) EXPECT_EQ(this->ErrorOf(c.op), c.number) << c.what;
+}
+
+TYPED_TEST_P(FileSystemContract, WriteModesReplaceOrOverwriteTheStart) {
+  auto& fs = this->fs;
+  const String path = this->P(u"data.bin");
+  fs.WriteBytes(path, this->B("XY"), WriteMode::kOverwriteStart);
+  EXPECT_EQ(fs.ReadBytes(path), this->B("XY"));
+  fs.WriteBytes(path, this->B("abcdef"), WriteMode::kReplace);
+  fs.WriteBytes(path, this->B("XY"), WriteMode::kOverwriteStart);
+  EXPECT_EQ(fs.ReadBytes(path), this->B("XYcdef"));
+  fs.WriteBytes(path, this->B("Q"), WriteMode::kReplace);
+  EXPECT_EQ(fs.ReadBytes(path), this->B("Q"));
+  fs.WriteBytes(path, {}, WriteMode::kReplace);
+  EXPECT_EQ(fs.ReadBytes(path), typename TestFixture::Bytes{});
+}
+
+TYPED_TEST_P(FileSystemContract, AppendLineEndsEachLineWithCrLf) {
+  auto& fs = this->fs;
+  fs.CreateFolder(this->P(u"Logs"));
+  fs.AppendLine(this->P(u"Logs\\jdoe.log"), "first");
+  fs.AppendLine(this->P(u"logs/JDOE.LOG"), "");
+  fs.AppendLine(this->P(u"Logs\\jdoe.log"), "caf\xE9");
+  EXPECT_EQ(fs.ReadBytes(this->P(u"Logs\\jdoe.log")), this->B("first\r\n\r\ncaf\xE9\r\n"));
+}
+
+TYPED_TEST_P(FileSystemContract, ListFilesMatchesThePatternWithoutCase) {
+  auto& fs = this->fs;
+  fs.CreateFolder(this->P(u"Img"));
+  for (const char16_t* name : {u"jdoe_20261214.bmp", u"JDOE_2025.BMP", u"jdoe_x.bmp", u"other_2026.bmp",
+                               u"jdoe_2026.jpg", u"jdoe_20.bmpx"}) {
+    fs.WriteBytes(this->P(u"Img\\") + name, this->B("x"), WriteMode::kReplace);
+  }
+  fs.CreateFolder(this->P(u"Img\\jdoe_20sub.bmp"));
+  EXPECT_EQ(fs.ListFiles(this->P(u"Img\\"), u"jdoe_20*.bmp"),
+            (std::vector<String>{u"JDOE_2025.BMP", u"jdoe_20261214.bmp"}));
+  EXPECT_EQ(fs.ListFiles(this->P(u"img"), u"?doe_x.*"), (std::vector<String>{u"jdoe_x.bmp"}));
+  EXPECT_TRUE(fs.ListFiles(this->P(u"Nowhere"), u"*").empty());
+}
+
+REGISTER_TYPED_TEST_SUITE_P(FileSystemContract, FilesAndFoldersExistAndGoAway,
+                            FailuresRaiseTheFileErrorNumbers, WriteModesReplaceOrOverwriteTheStart,
+                            AppendLineEndsEachLineWithCrLf, ListFilesMatchesThePatternWithoutCase);
+
+}  // namespace plumeta::contract

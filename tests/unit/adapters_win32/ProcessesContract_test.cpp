@@ -1,0 +1,91 @@
+// The processes suite against CreateProcess, and what a Windows child sees
+// and gives back.
+#include "contract/ProcessesContract.h"
+
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+#include "Win32TestSupport.h"
+#include "adapters/win32/WideText.h"
+#include "adapters/win32/Win32Processes.h"
+
+namespace plumeta {
+namespace {
+
+const String kChild = adapters::FromWide(testing_support::BesideThisProgram(L"plumeta_win32_test_child.exe"));
+
+// The whole command line the server passes: the quoted program, a blank, the
+// arguments.
+String CommandLine(const String& program, const String& arguments) {
+  return u"\"" + program + u"\" " + arguments;
+}
+
+}  // namespace
+}  // namespace plumeta
+
+namespace plumeta::contract {
+namespace {
+
+struct Win32ProcessesImpl {
+  adapters::Win32Processes processes;
+  std::pair<String, String> Exiting(std::int32_t code) {
+    return {kChild, CommandLine(kChild, u"exit " + DecimalText(code))};
+  }
+  std::pair<String, String> Missing() {
+    return {u"C:\\Windows\\Scrivex\\Nothing.exe", u"\"C:\\Windows\\Scrivex\\Nothing.exe\""};
+  }
+  std::pair<String, String> Endless() { return {kChild, CommandLine(kChild, u"sleep")}; }
+};
+
+using Implementations = ::testing::Types<Win32ProcessesImpl>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Win32, ProcessesContract, Implementations);
+
+}  // namespace
+}  // namespace plumeta::contract
+
+namespace plumeta {
+namespace {
+
+class Win32ProcessesTest : public ::testing::Test {
+ protected:
+  adapters::Win32Processes processes;
+
+  std::int64_t Run(const String& program, const String& line) {
+    auto child = processes.Start(program, line);
+    if (!child) return 999999999999;
+    child->Wait();
+    return child->ExitCode();
+  }
+};
+
+TEST_F(Win32ProcessesTest, TheWholeExitCodeComesBack) {
+  // Every port up to 32767 is a port on Windows; negative statuses stay negative.
+  for (std::int32_t code : {200, 255, 256, 263, 32767, 40000, -4, -129, 2147483647, -2147483647 - 1})
+    EXPECT_EQ(Run(kChild, CommandLine(kChild, u"exit " + DecimalText(code))), code) << code;
+}
+
+TEST_F(Win32ProcessesTest, TheCommandLineReachesTheChildUnchanged) {
+  testing_support::TempFolder temp;
+  const auto out = temp.Path() / "args.txt";
+  testing_support::ScopedEnv env(L"PLUMETA_TEST_OUT", out.wstring().c_str());
+  const struct {
+    const char16_t* arguments;
+    const char* received;  // argv[1..], one per line
+  } cases[] = {
+      {u"args -v 0403 -p \"6001\" -s \"FT A1\"", "args\n-v\n0403\n-p\n6001\n-s\nFT A1\n"},
+      {u"args a\\\\\"b c\" \"x\"\"y\" \\\"q", "args\na\\b c\nx\"y\n\"q\n"},
+      {u"args \"\" caf\u00E9", "args\n\ncaf\xE9\n"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Run(kChild, CommandLine(kChild, c.arguments)), 0) << ToUtf8(c.arguments);
+    std::ifstream in(out, std::ios::binary);
+    const std::string written{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(written, ToUtf8(kChild) + "\n" + c.received);
+  }
+  EXPECT_EQ(Run(u"C:\\Windows\\Scrivex\\Missing.exe", u"\"C:\\Windows\\Scrivex\\Missing.exe\""),
+            999999999999);
+}
+
+}  // namespace
+}  // namespace plumeta
