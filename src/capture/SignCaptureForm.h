@@ -240,6 +240,12 @@ class SignCaptureForm : public std::enable_shared_from_this<SignCaptureForm>, pr
   static constexpr StringView kScrivex1 = u"Scrivex1";
   static constexpr StringView kFingerprintImage = u"m_FingerprintImage";
 
+  // --- Placement, scaling and the activity timer: helpers.
+
+  // Starts the activity timer afresh (off, then on) and clears its flag, which
+  // turns true once 300 ms pass without another start.
+  void StartActivelySigningTimer();
+
  private:
   friend class FormControl;
 
@@ -272,6 +278,12 @@ class SignCaptureForm : public std::enable_shared_from_this<SignCaptureForm>, pr
   std::int16_t unload_mode_ = kUnloadFormCode;
   // The pen events reach the handlers only while the window is loaded.
   bool pen_events_on_ = false;
+
+  // Form_Resize runs again, nested, for each size change it makes; nested this
+  // deep it scales the controls but changes no size, so a window manager that
+  // will not take a size cannot keep it going.
+  int resize_depth_ = 0;
+  static constexpr int kMaxResizeNesting = 3;
 };
 
 // Returns the capture window's design with `pad` as its hosted pad control.
