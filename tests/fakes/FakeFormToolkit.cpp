@@ -327,7 +327,9 @@ void FakeForm::SetProperty(StringView control, StringView property, const Varian
     CheckTwips(d, property == u"Width" || property == u"Height");
     p->second = d;
   } else if (property == u"FontSize") {
-    p->second = CSng(value);
+    const float points = CSng(value);
+    if (!(points > 0 && points <= 2048)) Raise(err::kInvalidPropertyValue);
+    p->second = points;
   } else if (property == u"Visible") {
     p->second = CBool(value);
   } else if (property == u"Enabled") {
