@@ -99,6 +99,13 @@ QtForm::QtForm(QtFormToolkit& toolkit, const FormDesign& design, FormEvents& eve
   }
   for (Control& c : controls_) BuildControl(c);
 
+  // Image boxes lie beneath the other controls and buttons above them all, as
+  // the design expects (the close button overlaps the pad control).
+  for (Control& c : controls_) {
+    if (c.design.kind == ControlKind::kImage && c.widget) c.widget->lower();
+    if (c.design.kind == ControlKind::kCommandButton && c.widget) c.widget->raise();
+  }
+
   std::vector<Control*> tab_order;
   for (Control& c : controls_) {
     if (c.design.kind == ControlKind::kCommandButton && c.design.tab_index >= 0 && c.widget)
