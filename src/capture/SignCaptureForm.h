@@ -284,6 +284,8 @@ class SignCaptureForm : public std::enable_shared_from_this<SignCaptureForm>, pr
   // will not take a size cannot keep it going.
   int resize_depth_ = 0;
   static constexpr int kMaxResizeNesting = 3;
+  // Returns the window's pad control; error 91 when it has none.
+  PadControl& Pad() const;
 };
 
 // Returns the capture window's design with `pad` as its hosted pad control.

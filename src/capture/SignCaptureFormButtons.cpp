@@ -1,4 +1,3 @@
-#include "automation/AutomationError.h"
 #include "capture/SignCaptureForm.h"
 #include "support/ErrorSinks.h"
 #include "support/GlobalVars.h"
@@ -11,23 +10,15 @@ namespace plumeta {
 // before the next step; the handler may hide, unload or drop the window
 // meanwhile (the toolkit's call holds the window alive until it returns).
 
-namespace {
-// Returns the window's pad control; error 91 when it has none.
-PadControl& Pad(const std::shared_ptr<PadControl>& pad) {
-  if (!pad) Raise(err::kObjectNotSet);
-  return *pad;
-}
-}  // namespace
-
 void SignCaptureForm::cmdClear_Click() {
   Procedure p = Begin(globals_, modules::kSignCaptureForm, u"cmdClear_Click");
   p.Step(50, [&] { FingerprintClear(); });
   p.Step(80, [&] { RaiseEvent(&SignCaptureFormEvents::UpdateSignCaptureFormState); });
-  p.Step(90, [&] { Pad(m_Scrivex1).ClearTablet(); });
+  p.Step(90, [&] { Pad().ClearTablet(); });
   p.Step(100, [&] { Loaded().Refresh(); });
-  p.Step(110, [&] { Pad(m_Scrivex1).SetKeyString(globals_.g_PadKeyString); });
-  p.Step(120, [&] { Pad(m_Scrivex1).SetEncryptionMode(0); });
-  if (p.Test(130, [&] { return Pad(m_Scrivex1).TabletState() == 1 && globals_.g_HasLcd; })) {
+  p.Step(110, [&] { Pad().SetKeyString(globals_.g_PadKeyString); });
+  p.Step(120, [&] { Pad().SetEncryptionMode(0); });
+  if (p.Test(130, [&] { return Pad().TabletState() == 1 && globals_.g_HasLcd; })) {
     p.Step(190, [&] { ClearLCD(); });
   }
   p.Step(220, [&] { RaiseEvent(&SignCaptureFormEvents::ClearClicked); });
@@ -40,7 +31,7 @@ void SignCaptureForm::cmdClose_Click() {
 
 void SignCaptureForm::cmdPrev_Click() {
   Procedure p = Begin(globals_, modules::kSignCaptureForm, u"cmdPrev_Click");
-  p.Step(10, [&] { Pad(m_Scrivex1).SetVisible(true); });
+  p.Step(10, [&] { Pad().SetVisible(true); });
   p.Step(20, [&] { RaiseEvent(&SignCaptureFormEvents::UpdateSignCaptureFormState); });
   p.Step(30, [&] { RaiseEvent(&SignCaptureFormEvents::PreviousClicked); });
 }

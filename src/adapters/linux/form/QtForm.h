@@ -27,7 +27,9 @@ class QtFormToolkit;
 //
 // Unloading, or destroying the form, from inside one of its own event calls
 // is safe: the window's widgets then go when the event loop next runs, and
-// no call reaches the form or its events afterwards.
+// no call reaches the form or its events afterwards. The form lets go of a
+// hosted control only when the event loop next runs, since the call that
+// ends the form may be one of that control's own (a pen event).
 //
 // A hosted control of our pad (pad::ScrivexControl) bound to the virtual pad
 // lets the pad's scripted signer press the buttons (by their accessible
