@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QFontInfo>
 #include <QLabel>
 #include <QTest>
@@ -91,6 +92,28 @@ TEST_F(CaptureWindowDesignOnQt, TheImageBoxIsHiddenAndStretches) {
   EXPECT_TRUE(image->isHidden());
   EXPECT_TRUE(image->hasScaledContents());
   EXPECT_TRUE(Button(u"m_CmdFingerprint")->isHidden());
+}
+
+TEST_F(CaptureWindowDesignOnQt, TheImageBoxShowsAPictureOfThisToolkitOnly) {
+  QImage bmp(4, 3, QImage::Format_RGB32);
+  bmp.fill(Qt::gray);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && bmp.save(&buffer, "BMP"));
+  const auto picture = rig.pictures.Load(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  ASSERT_NE(picture, nullptr);
+  auto* image = qobject_cast<QLabel*>(form->ControlWidget(u"m_FingerprintImage"));
+  form->SetPicture(u"m_FingerprintImage", picture);
+  EXPECT_EQ(image->pixmap().size(), QSize(4, 3));
+  form->SetPicture(u"m_FingerprintImage", nullptr);
+  EXPECT_TRUE(image->pixmap().isNull());
+  fakes::FakePictureLoader::FakePicture foreign(4, 3);
+  try {
+    form->SetPicture(u"m_FingerprintImage", std::make_shared<fakes::FakePictureLoader::FakePicture>(foreign));
+    FAIL() << "no error";
+  } catch (const AutomationError& e) {
+    EXPECT_EQ(e.Number(), err::kInvalidPropertyValue);
+  }
 }
 
 TEST_F(CaptureWindowDesignOnQt, TabOrderRunsFromPreviousToClose) {

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTest>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -96,6 +97,7 @@ struct FakeDriver {
   fakes::FakeFormToolkit toolkit;
   void Click(Form& form, StringView button) { static_cast<fakes::FakeForm&>(form).Click(button); }
   void CloseBox(Form& form) { static_cast<fakes::FakeForm&>(form).CloseBox(); }
+  void Activate(Form& form) { static_cast<fakes::FakeForm&>(form).Activate(); }
   void Settle() {}
 };
 
@@ -109,6 +111,12 @@ struct QtDriver {
   void CloseBox(Form& form) {
     form.Show();
     static_cast<form::QtForm&>(form).RequestClose();
+  }
+  void Activate(Form& form) {
+    form.Show();
+    QWidget* window = static_cast<form::QtForm&>(form).Window();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
   }
   void Settle() {
     QCoreApplication::sendPostedEvents();
@@ -238,6 +246,13 @@ TYPED_TEST(FormToolkitContract, ClicksReachTheEventsButNotFromADisabledButton) {
   f.SetProperty(u"cmdOff", u"Enabled", true);
   this->driver.Click(f, u"cmdOff");
   EXPECT_EQ(this->events.events, (std::vector<std::string>{"Click(cmdGo)", "Click(cmdOff)"}));
+}
+
+TYPED_TEST(FormToolkitContract, ActivationIsReported) {
+  this->driver.Activate(*this->form);
+  ASSERT_FALSE(this->events.events.empty());
+  EXPECT_EQ(this->events.events.back(), "Activate");
+  EXPECT_NE(this->form->Handle(), 0);
 }
 
 TYPED_TEST(FormToolkitContract, UnloadingTellsTheReasonAndLeavesOnly91) {
