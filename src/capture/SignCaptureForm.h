@@ -257,6 +257,12 @@ class SignCaptureForm : public std::enable_shared_from_this<SignCaptureForm>, pr
   // Puts other buttons' answers in place of the buttons' own (null: the buttons themselves).
   void SetPenButtonAccess(std::shared_ptr<PenButtonAccess> access) { pen_button_access_ = std::move(access); }
 
+  // --- Placement, scaling and the activity timer: helpers.
+
+  // Starts the activity timer afresh (off, then on) and clears its flag, which
+  // turns true once 300 ms pass without another start.
+  void StartActivelySigningTimer();
+
  private:
   friend class FormControl;
 
@@ -295,6 +301,14 @@ class SignCaptureForm : public std::enable_shared_from_this<SignCaptureForm>, pr
   bool PenPressed(const std::shared_ptr<LcdButton>& button);
   void PenRelease(const std::shared_ptr<LcdButton>& button);
   std::shared_ptr<PenButtonAccess> pen_button_access_;
+
+  // Form_Resize runs again, nested, for each size change it makes; nested this
+  // deep it scales the controls but changes no size, so a window manager that
+  // will not take a size cannot keep it going.
+  int resize_depth_ = 0;
+  static constexpr int kMaxResizeNesting = 3;
+  // Returns the window's pad control; error 91 when it has none.
+  PadControl& Pad() const;
 };
 
 // Returns the capture window's design with `pad` as its hosted pad control.

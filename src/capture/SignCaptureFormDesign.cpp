@@ -55,6 +55,7 @@ FormDesign SignCaptureFormDesign(const ObjectRef& pad) {
   ControlDesign close = Button(u"m_CmdClose", u"X", 4530, -60, 570, 570, u"Arial Black", 18, u"", 5);
   close.font_bold = true;
   close.back_color = kColorHighlight;
+  close.accessible_name = u"Close";  // its caption "X" says nothing to a reader
   f.controls.push_back(close);
 
   ControlDesign scrivex;

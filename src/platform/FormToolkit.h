@@ -37,6 +37,7 @@ struct ControlDesign {
   bool stretch = false;         // images: the picture is stretched to the control
   ObjectRef hosted;             // hosted controls: the object the form shows
   String hosted_type_name;      // hosted controls: the type name the walk reports
+  String accessible_name;       // buttons: the name tools see; empty: the caption without "&"
 };
 
 // A form as designed: caption, colours, client place and size in twips, the
@@ -82,10 +83,14 @@ class FormEvents {
   virtual void OnTimer(StringView timer) = 0;
 };
 
+// The farthest a place or size may lie from 0, in pixels.
+inline constexpr double kMaxFormPixels = 32767;
+
 // One window of the program, made from a design. Places and sizes in twips.
-// A property that the form refuses raises AutomationError 380; a control or
-// property it does not have raises 438. Once unloaded, every member raises 91
-// except IsLoaded.
+// A property that the form refuses raises AutomationError 380: among them a
+// place or size that is not a number or lies beyond kMaxFormPixels, and a
+// negative size. A control or property it does not have raises 438. Once
+// unloaded, every member raises 91 except IsLoaded.
 class Form {
  public:
   virtual ~Form() = default;

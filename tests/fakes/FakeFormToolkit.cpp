@@ -1,6 +1,7 @@
 #include "fakes/FakeFormToolkit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace plumeta::fakes {
@@ -106,8 +107,9 @@ bool FakeForm::FireTimer(StringView timer) {
 }
 
 void FakeForm::Advance(std::int64_t ms) {
+  const std::weak_ptr<int> alive = alive_;
   const std::int64_t end = now_ + ms;
-  while (loaded_) {
+  while (!alive.expired() && loaded_) {
     Control* next = nullptr;
     for (Control& c : controls_) {
       if (c.design.kind != ControlKind::kTimer || !CBool(c.props[u"Enabled"])) continue;
@@ -120,7 +122,7 @@ void FakeForm::Advance(std::int64_t ms) {
     const String name = next->design.name;
     events_->OnTimer(name);
   }
-  now_ = std::max(now_, end);
+  if (!alive.expired()) now_ = std::max(now_, end);
 }
 
 void FakeForm::CloseBox() {
@@ -176,6 +178,7 @@ double FakeForm::Left() {
 void FakeForm::SetLeft(double twips) {
   Require();
   Record("Form.Left=" + Utf8(CStr(twips)));
+  CheckTwips(twips, false);
   left_ = twips;
 }
 double FakeForm::Top() {
@@ -185,6 +188,7 @@ double FakeForm::Top() {
 void FakeForm::SetTop(double twips) {
   Require();
   Record("Form.Top=" + Utf8(CStr(twips)));
+  CheckTwips(twips, false);
   top_ = twips;
 }
 double FakeForm::Width() {
@@ -194,10 +198,8 @@ double FakeForm::Width() {
 void FakeForm::SetWidth(double twips) {
   Require();
   Record("Form.Width=" + Utf8(CStr(twips)));
-  if (twips < 0 || twips > 1e9) Raise(err::kInvalidPropertyValue);
-  const bool changed = twips != width_;
-  width_ = twips;
-  if (changed) Resized();
+  CheckTwips(twips, true);
+  SetOuter(width_, twips, toolkit_.max_outer_width);
 }
 double FakeForm::Height() {
   Require();
@@ -206,9 +208,24 @@ double FakeForm::Height() {
 void FakeForm::SetHeight(double twips) {
   Require();
   Record("Form.Height=" + Utf8(CStr(twips)));
-  if (twips < 0 || twips > 1e9) Raise(err::kInvalidPropertyValue);
-  const bool changed = twips != height_;
-  height_ = twips;
+  CheckTwips(twips, true);
+  SetOuter(height_, twips, toolkit_.max_outer_height);
+}
+
+void FakeForm::CheckTwips(double twips, bool size) const {
+  const double limit = kMaxFormPixels * std::max(toolkit_.twips_per_pixel_x, toolkit_.twips_per_pixel_y);
+  if (!std::isfinite(twips) || std::fabs(twips) > limit || (size && twips < 0))
+    Raise(err::kInvalidPropertyValue);
+}
+
+void FakeForm::SetOuter(double& slot, double twips, double limit) {
+  if (limit > 0 && twips > limit) {
+    slot = limit;
+    Resized();
+    return;
+  }
+  const bool changed = twips != slot;
+  slot = twips;
   if (changed) Resized();
 }
 double FakeForm::ScaleWidth() {
@@ -273,11 +290,13 @@ void FakeForm::Unload() {
 
 void FakeForm::DoUnload(std::int16_t reason) {
   Record("Unload(" + std::to_string(reason) + ")");
+  const std::weak_ptr<int> alive = alive_;
   std::int16_t cancel = 0;
   events_->OnQueryUnload(cancel, reason);
-  if (!loaded_) return;
+  if (alive.expired() || !loaded_) return;
   cancel = 0;
   events_->OnUnload(cancel);
+  if (alive.expired()) return;
   loaded_ = false;
   visible_ = false;
 }
@@ -305,10 +324,12 @@ void FakeForm::SetProperty(StringView control, StringView property, const Varian
   if (p == c.props.end()) Raise(err::kNoSuchMember);
   if (property == u"Left" || property == u"Top" || property == u"Width" || property == u"Height") {
     const double d = CDbl(value);
-    if ((property == u"Width" || property == u"Height") && d < 0) Raise(err::kInvalidPropertyValue);
+    CheckTwips(d, property == u"Width" || property == u"Height");
     p->second = d;
   } else if (property == u"FontSize") {
-    p->second = CSng(value);
+    const float points = CSng(value);
+    if (!(points > 0 && points <= 2048)) Raise(err::kInvalidPropertyValue);
+    p->second = points;
   } else if (property == u"Visible") {
     p->second = CBool(value);
   } else if (property == u"Enabled") {

@@ -104,6 +104,10 @@ class FakeForm : public Form {
   void Record(std::string text) { records_.push_back(std::move(text)); }
   void Resized();
   void DoUnload(std::int16_t reason);
+  // Raises 380 for a place or size the screen cannot take.
+  void CheckTwips(double twips, bool size) const;
+  // Takes an outer size the program asks for, as the window manager lets it.
+  void SetOuter(double& slot, double twips, double limit);
 
   FakeFormToolkit& toolkit_;
   FormDesign design_;
@@ -119,6 +123,8 @@ class FakeForm : public Form {
   bool has_focus_control_ = false;
   std::int32_t handle_;
   std::int64_t now_ = 0;
+  // Expires with the form: an event handler may destroy the form it came from.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // Makes FakeForms on a screen of the test's size (19200 x 10800 twips,
@@ -134,6 +140,11 @@ class FakeFormToolkit : public FormToolkit {
   double frame_height = 405;
   // Makes CreateForm fail with this error number (0: never).
   std::int32_t create_error = 0;
+  // A window manager that holds the outer size at or below these (0: no
+  // limit) and answers every size the program asks for with a resize, even
+  // when it keeps the size it had.
+  double max_outer_width = 0;
+  double max_outer_height = 0;
 
   std::unique_ptr<Form> CreateForm(const FormDesign& design, FormEvents& events) override;
   double ScreenWidth() override { return screen_width; }

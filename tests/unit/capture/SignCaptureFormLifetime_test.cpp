@@ -47,7 +47,7 @@ TEST_F(WindowLifetime, AWindowTheSignerClosedIsLoadedAgainWhenUsed) {
 }
 
 TEST_F(WindowLifetime, PenEventsOfAWindowThatIsGoneReachNothing) {
-  window->Load();
+  LoadWindow();  // loading itself talks to the pad
   window.reset();
   pad->RaisePenDown();
   pad->RaisePenUp();

@@ -2,8 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "adapters/linux/pad/SignerScriptPlayer.h"
+#include "adapters/linux/pad/VirtualPadDevice.h"
+
 namespace plumeta::pad {
 namespace {
+
+AttachedPad BuiltInPad() {
+  AttachedPad pad;
+  BuiltInModel("LumavoLCD4X3", pad.model);
+  return pad;
+}
 
 TEST(SignerScript, ParsesEveryCommand) {
   const SignerScript s = ParseSignerScript(
@@ -31,6 +40,19 @@ TEST(SignerScript, ParsesEveryCommand) {
   EXPECT_EQ(s.steps[5].kind, ScriptStep::Kind::kConnect);
 }
 
+TEST(SignerScript, ParsesTheWindowCommands) {
+  const SignerScript s = ParseSignerScript(
+      "click Accept\nclick Clear\nclick Next\nclick Previous\nclick Close\nclick Fingerprint\nclose\n");
+  ASSERT_TRUE(s.Ok()) << s.error;
+  ASSERT_EQ(s.steps.size(), 7u);
+  const char* const names[] = {"Accept", "Clear", "Next", "Previous", "Close", "Fingerprint"};
+  for (std::size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(s.steps[i].kind, ScriptStep::Kind::kClick);
+    EXPECT_EQ(s.steps[i].button, names[i]);
+  }
+  EXPECT_EQ(s.steps[6].kind, ScriptStep::Kind::kClose);
+}
+
 // A faulty line gives an error naming it, and no steps at all.
 TEST(SignerScript, FaultsNameTheirLine) {
   const struct {
@@ -50,6 +72,14 @@ TEST(SignerScript, FaultsNameTheirLine) {
       {"tap lcd 1,1 x", "line 1: tap hold needs 0 to 600000 milliseconds, not \"x\""},
       {"wait 1\nconnect now", "line 2: connect takes no arguments"},
       {"disconnect 1", "line 1: disconnect takes no arguments"},
+      {"close now", "line 1: close takes no arguments"},
+      {"click", "line 1: click needs one of Accept, Clear, Next, Previous, Close, Fingerprint"},
+      {"click accept",
+       "line 1: click needs one of Accept, Clear, Next, Previous, Close, Fingerprint, not \"accept\""},
+      {"click OK",
+       "line 1: click needs one of Accept, Clear, Next, Previous, Close, Fingerprint, not \"OK\""},
+      {"click Next Next",
+       "line 1: click needs one of Accept, Clear, Next, Previous, Close, Fingerprint, not \"Next\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -90,6 +120,62 @@ TEST(SignerScript, TimelineCarriesDelays) {
     EXPECT_EQ(t[i].delay_ms, expected[i].second) << i;
   }
   EXPECT_EQ(t[3].at, (ScriptPoint{3, 3}));
+}
+
+TEST(SignerScript, WindowCommandsTakeTheirPlaceInTheTimeline) {
+  const SignerScript s =
+      ParseSignerScript("wait 50\nclick Accept\ntap lcd 1,1 20\nclick Next\nwait 5\nclose");
+  ASSERT_TRUE(s.Ok());
+  const auto t = ScriptTimeline(s.steps);
+  using K = ScriptAction::Kind;
+  ASSERT_EQ(t.size(), 5u);
+  EXPECT_EQ(t[0].kind, K::kClick);
+  EXPECT_EQ(t[0].delay_ms, 50);
+  EXPECT_EQ(t[0].button, "Accept");
+  EXPECT_EQ(t[2].kind, K::kPenUp);
+  EXPECT_EQ(t[3].kind, K::kClick);
+  EXPECT_EQ(t[3].delay_ms, 0);
+  EXPECT_EQ(t[3].button, "Next");
+  EXPECT_EQ(t[4].kind, K::kClose);
+  EXPECT_EQ(t[4].delay_ms, 5);
+}
+
+// The player hands window commands to the newest window hook of the pad; a
+// hook taken out (its window went) gets none.
+TEST(SignerScript, ThePlayerActsOnTheNewestWindowOfThePad) {
+  VirtualPadDevice device(BuiltInPad());
+  std::vector<std::string> first, second;
+  auto hook = [](std::vector<std::string>& into, bool takes) {
+    return [&into, takes](const WindowAction& a) {
+      into.push_back(a.kind == WindowAction::Kind::kClose ? "close" : "click " + a.button);
+      return takes;
+    };
+  };
+  const int a = device.AddWindowHook(hook(first, true));
+  const int b = device.AddWindowHook(hook(second, false));
+  const SignerScript s = ParseSignerScript("click Accept\nclick Close\nclose");
+  SignerScriptPlayer player(device, ScriptTimeline(s.steps));
+  player.RunAllNow();
+  EXPECT_EQ(second, (std::vector<std::string>{"click Accept", "click Close", "close"}));
+  EXPECT_TRUE(first.empty());
+  device.RemoveWindowHook(b);
+  EXPECT_TRUE(device.ActOnWindow(WindowAction{WindowAction::Kind::kClick, "Next"}));
+  EXPECT_EQ(first, std::vector<std::string>{"click Next"});
+  device.RemoveWindowHook(a);
+  EXPECT_FALSE(device.ActOnWindow(WindowAction{WindowAction::Kind::kClose, ""}));
+}
+
+TEST(SignerScript, AHookMayTakeItselfOutWhileItRuns) {
+  VirtualPadDevice device(BuiltInPad());
+  int id = 0;
+  int calls = 0;
+  id = device.AddWindowHook([&](const WindowAction&) {
+    device.RemoveWindowHook(id);
+    return ++calls > 0;
+  });
+  EXPECT_TRUE(device.ActOnWindow(WindowAction{}));
+  EXPECT_FALSE(device.ActOnWindow(WindowAction{}));
+  EXPECT_EQ(calls, 1);
 }
 
 }  // namespace

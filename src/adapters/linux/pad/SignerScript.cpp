@@ -1,6 +1,8 @@
 #include "adapters/linux/pad/SignerScript.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <optional>
 
 namespace plumeta::pad {
@@ -113,9 +115,20 @@ SignerScript ParseSignerScript(std::string_view text) {
       }
       total_points += step.points.size();
       if (total_points > SignerScript::kMaxTotalPoints) return fail("too many points in the script");
-    } else if (command == "disconnect" || command == "connect") {
+    } else if (command == "disconnect" || command == "connect" || command == "close") {
       if (words.size() != 1) return fail(std::string(command) + " takes no arguments");
-      step.kind = command == "connect" ? ScriptStep::Kind::kConnect : ScriptStep::Kind::kDisconnect;
+      step.kind = command == "connect"      ? ScriptStep::Kind::kConnect
+                  : command == "disconnect" ? ScriptStep::Kind::kDisconnect
+                                            : ScriptStep::Kind::kClose;
+    } else if (command == "click") {
+      const bool known = words.size() == 2 && std::find(std::begin(kScriptButtons), std::end(kScriptButtons),
+                                                        words[1]) != std::end(kScriptButtons);
+      if (!known) {
+        return fail("click needs one of Accept, Clear, Next, Previous, Close, Fingerprint" +
+                    (words.size() >= 2 ? ", not " + Quoted(words[1]) : std::string()));
+      }
+      step.kind = ScriptStep::Kind::kClick;
+      step.button = std::string(words[1]);
     } else {
       return fail("unknown command " + Quoted(command));
     }
@@ -129,7 +142,7 @@ std::vector<ScriptAction> ScriptTimeline(const std::vector<ScriptStep>& steps) {
   std::vector<ScriptAction> out;
   std::int32_t pending = 0;  // the delay the next action waits for
   auto add = [&](ScriptAction::Kind kind, ScriptSpace space, ScriptPoint at) {
-    out.push_back(ScriptAction{kind, pending, space, at});
+    out.push_back(ScriptAction{kind, pending, space, at, std::string()});
     pending = 0;
   };
   for (const auto& step : steps) {
@@ -156,6 +169,13 @@ std::vector<ScriptAction> ScriptTimeline(const std::vector<ScriptStep>& steps) {
         break;
       case ScriptStep::Kind::kConnect:
         add(ScriptAction::Kind::kConnect, ScriptSpace::kLcd, {});
+        break;
+      case ScriptStep::Kind::kClick:
+        add(ScriptAction::Kind::kClick, ScriptSpace::kLcd, {});
+        out.back().button = step.button;
+        break;
+      case ScriptStep::Kind::kClose:
+        add(ScriptAction::Kind::kClose, ScriptSpace::kLcd, {});
         break;
     }
   }

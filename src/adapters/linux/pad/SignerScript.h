@@ -17,6 +17,9 @@ namespace plumeta::pad {
 //   tap lcd|tablet <x,y> [<hold ms>]   pen down and up at one point (held 100 ms by default)
 //   disconnect                         the pad leaves the computer
 //   connect                            the pad comes back
+//   click <button>                     presses a button of the capture window:
+//                                      Accept, Clear, Next, Previous, Close or Fingerprint
+//   close                              closes the capture window as the window manager does
 //
 // "lcd" points are LCD pixels, "tablet" points logical tablet units.
 
@@ -31,21 +34,27 @@ struct ScriptPoint {
 
 // One command of a script.
 struct ScriptStep {
-  enum class Kind { kWait, kStroke, kTap, kDisconnect, kConnect };
+  enum class Kind { kWait, kStroke, kTap, kDisconnect, kConnect, kClick, kClose };
   Kind kind = Kind::kWait;
   std::int32_t ms = 0;  // wait: its length; tap: how long the pen stays down
   ScriptSpace space = ScriptSpace::kLcd;
   std::vector<ScriptPoint> points;
+  std::string button;  // click: the button's name
 };
 
-// One thing that happens to the pad, `delay_ms` after the one before.
+// One thing that happens to the pad or its window, `delay_ms` after the one before.
 struct ScriptAction {
-  enum class Kind { kPenDown, kPenMove, kPenUp, kDisconnect, kConnect };
+  enum class Kind { kPenDown, kPenMove, kPenUp, kDisconnect, kConnect, kClick, kClose };
   Kind kind = Kind::kPenDown;
   std::int32_t delay_ms = 0;
   ScriptSpace space = ScriptSpace::kLcd;
   ScriptPoint at;
+  std::string button;  // click: the button's name
 };
+
+// The capture window's buttons a script may click, by the names a signer reads.
+inline constexpr std::string_view kScriptButtons[] = {"Accept",   "Clear", "Next",
+                                                      "Previous", "Close", "Fingerprint"};
 
 // A parsed script, or the first error found ("line 3: ..."); an error leaves no steps.
 struct SignerScript {

@@ -38,6 +38,12 @@ void SignerScriptPlayer::Apply(const ScriptAction& action) {
     case ScriptAction::Kind::kConnect:
       device_.SetConnected(true);
       return;
+    case ScriptAction::Kind::kClick:
+      device_.ActOnWindow(WindowAction{WindowAction::Kind::kClick, action.button});
+      return;
+    case ScriptAction::Kind::kClose:
+      device_.ActOnWindow(WindowAction{WindowAction::Kind::kClose, std::string()});
+      return;
     default:
       break;
   }

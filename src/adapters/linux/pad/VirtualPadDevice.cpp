@@ -125,6 +125,21 @@ void VirtualPadDevice::TabletOpened() {
   if (on_first_open_) on_first_open_();
 }
 
+int VirtualPadDevice::AddWindowHook(std::function<bool(const WindowAction&)> hook) {
+  const int id = next_id_++;
+  window_hooks_[id] = std::move(hook);
+  return id;
+}
+
+void VirtualPadDevice::RemoveWindowHook(int id) { window_hooks_.erase(id); }
+
+bool VirtualPadDevice::ActOnWindow(const WindowAction& action) {
+  if (window_hooks_.empty()) return false;
+  // A copy: the window may take its hook out while it acts.
+  const auto hook = window_hooks_.rbegin()->second;
+  return hook(action);
+}
+
 void VirtualPadDevice::Deliver(const PenEvent& event) {
   std::vector<int> ids;
   for (const auto& [id, f] : pen_listeners_) ids.push_back(id);

@@ -3,12 +3,22 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 
 #include "adapters/linux/pad/HotSpots.h"
 #include "adapters/linux/pad/LcdMemory.h"
 #include "adapters/linux/pad/PadModel.h"
 
 namespace plumeta::pad {
+
+// What the signer does to the window that shows the pad's ink: presses one
+// of its buttons (by the name the signer reads on it) or closes it as the
+// window manager's close command does.
+struct WindowAction {
+  enum class Kind { kClick, kClose };
+  Kind kind = Kind::kClick;
+  std::string button;
+};
 
 // What the pen did, at a point in the model's logical tablet units.
 struct PenEvent {
@@ -75,6 +85,15 @@ class VirtualPadDevice {
   void TabletOpened();
   void SetOnFirstOpen(std::function<void()> hook) { on_first_open_ = std::move(hook); }
 
+  // A window that hosts a control of this pad takes the signer's window
+  // actions while its hook is in: the newest hook in takes each. The hook
+  // returns whether the action took place (a disabled button is not pressed).
+  // Returns an id for the removal; a hook may be removed while it runs.
+  int AddWindowHook(std::function<bool(const WindowAction&)> hook);
+  void RemoveWindowHook(int id);
+  // Does what the signer did to the window; false when no window took it.
+  bool ActOnWindow(const WindowAction& action);
+
  private:
   void Deliver(const PenEvent& event);
 
@@ -90,6 +109,7 @@ class VirtualPadDevice {
   int next_id_ = 1;
   std::map<int, std::function<void(const PenEvent&)>> pen_listeners_;
   std::map<int, std::function<void()>> change_listeners_;
+  std::map<int, std::function<bool(const WindowAction&)>> window_hooks_;
   std::function<void()> on_first_open_;
   bool opened_once_ = false;
 };

@@ -1,0 +1,58 @@
+// A picture of the capture window as it loads, offscreen, compared pixel by
+// pixel with the checked-in PNG. scripts/regenerate-window-golden.sh writes
+// the PNG anew (after a deliberate change); the picture depends on the
+// machine's fonts, so it is made and compared on one kind of machine.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTest>
+
+#include "QtWindowRig.h"
+
+namespace plumeta::testing_support {
+namespace {
+
+const char* const kGolden = PLUMETA_GOLDEN_DIR "/capture_window.png";
+
+QImage WindowPicture(QtWindowRig& rig) {
+  rig.window->Load();
+  rig.window->Show();
+  QWidget* window = rig.Form()->Window();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+  return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(CaptureWindowScreenshot, AsItLoads) {
+  QtWindowRig rig;
+  const QImage actual = WindowPicture(rig);
+  if (qEnvironmentVariableIsSet("PLUMETA_REGENERATE_GOLDEN")) {
+    ASSERT_TRUE(actual.save(kGolden, "PNG"));
+    GTEST_SKIP() << "wrote " << kGolden;
+  }
+  QImage golden(kGolden);
+  ASSERT_FALSE(golden.isNull()) << "missing " << kGolden << "; run scripts/regenerate-window-golden.sh";
+  golden = golden.convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(golden.size(), actual.size());
+  int differing = 0;
+  QPoint first(-1, -1);
+  for (int y = 0; y < actual.height(); ++y) {
+    for (int x = 0; x < actual.width(); ++x) {
+      if (actual.pixel(x, y) != golden.pixel(x, y) && differing++ == 0) first = QPoint(x, y);
+    }
+  }
+  EXPECT_EQ(differing, 0) << "first difference at " << first.x() << "," << first.y();
+}
+
+// What the picture must show whatever the fonts: the client area at its
+// designed size, the pad control's white area above the row of buttons.
+TEST(CaptureWindowScreenshot, ShowsThePadAboveTheButtons) {
+  QtWindowRig rig;
+  const QImage image = WindowPicture(rig);
+  ASSERT_EQ(image.size(), QSize(339, 193));
+  EXPECT_EQ(image.pixel(150, 80), qRgb(255, 255, 255));   // inside the pad control
+  EXPECT_NE(image.pixel(150, 175), qRgb(255, 255, 255));  // the Next button's face
+}
+
+}  // namespace
+}  // namespace plumeta::testing_support
