@@ -210,11 +210,19 @@ void DriveMappedFileSystem::WriteBytes(StringView path, const std::vector<std::u
   }
 }
 
+void DriveMappedFileSystem::OpenForAppend(StringView path) {
+  EnsureDrive(path);
+  const std::filesystem::path host = Required(path);
+  const int fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) RaiseFileError(errno == EISDIR ? EIO : errno, host);
+  ::close(fd);
+}
+
 void DriveMappedFileSystem::AppendLine(StringView path, std::string_view line) {
   EnsureDrive(path);
   const std::filesystem::path host = Required(path);
   const int fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) RaiseFileError(errno, host);
+  if (fd < 0) RaiseFileError(errno == EISDIR ? EIO : errno, host);
   std::string whole(line);
   whole += "\r\n";
   WriteAll(fd, whole.data(), whole.size(), host);

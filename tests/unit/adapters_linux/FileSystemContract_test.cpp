@@ -76,6 +76,10 @@ TYPED_TEST(FileSystemContract, FailuresRaiseTheFileErrorNumbers) {
        [&] { fs.WriteBytes(u"C:\\Missing\\a.bin", this->B("x"), WriteMode::kReplace); }, err::kPathNotFound},
       {"append into a missing folder", [&] { fs.AppendLine(u"C:\\Missing\\log.txt", "x"); },
        err::kPathNotFound},
+      {"open for appending in a missing folder", [&] { fs.OpenForAppend(u"C:\\Missing\\log.txt"); },
+       err::kPathNotFound},
+      {"open a folder for appending", [&] { fs.OpenForAppend(u"C:\\Tavex"); }, err::kPathFileAccessError},
+      {"append to a folder", [&] { fs.AppendLine(u"C:\\Tavex", "x"); }, err::kPathFileAccessError},
       {"read a missing file", [&] { fs.ReadBytes(u"C:\\Tavex\\none.bin"); }, err::kFileNotFound},
       {"remove a missing file", [&] { fs.RemoveFile(u"C:\\Tavex\\none.bin"); }, err::kFileNotFound},
   };
@@ -103,6 +107,15 @@ TYPED_TEST(FileSystemContract, AppendLineEndsEachLineWithCrLf) {
   fs.AppendLine(u"c:/logs/JDOE.LOG", "");
   fs.AppendLine(u"C:\\Logs\\jdoe.log", "caf\xE9");
   EXPECT_EQ(fs.ReadBytes(u"C:\\Logs\\jdoe.log"), this->B("first\r\n\r\ncaf\xE9\r\n"));
+}
+
+TYPED_TEST(FileSystemContract, OpenForAppendCreatesTheFileAndWritesNothing) {
+  auto& fs = this->fs;
+  fs.OpenForAppend(u"C:\\new.log");
+  EXPECT_EQ(fs.ReadBytes(u"C:\\new.log"), Bytes{});
+  fs.AppendLine(u"C:\\new.log", "a");
+  fs.OpenForAppend(u"C:\\new.log");
+  EXPECT_EQ(fs.ReadBytes(u"C:\\new.log"), this->B("a\r\n"));
 }
 
 TYPED_TEST(FileSystemContract, ListFilesMatchesThePatternWithoutCase) {
