@@ -527,6 +527,11 @@ void ScrivexControl::BitMapBufferWrite() {
   });
 }
 
+void ScrivexControl::SettimeStamp(const String& v) {
+  time_stamp_ = v;
+  if (time_stamp_in_widget_) Changed();
+}
+
 // ---------------------------------------------------------------- unnamed ids
 
 Variant ScrivexControl::GetUnnamed(DispId id) {
@@ -534,13 +539,13 @@ Variant ScrivexControl::GetUnnamed(DispId id) {
     case pad::kUnnamed3:
       return std::max(logical_x_, logical_y_);
     case pad::kUnnamed21:
-      return show_ink_;
+      return time_stamp_in_widget_;
     case pad::kUnnamed23:
       return annotation_in_image_;
     case pad::kUnnamed24:
       return annotation_in_widget_;
     case pad::kUnnamed25:
-      return ink_colour_;
+      return smooth_ink_;
     case pad::kUnnamed39:
       return widget_sizes_[0];
     case pad::kUnnamed42:
@@ -573,7 +578,7 @@ void ScrivexControl::PutUnnamed(DispId id, const Variant& value) {
   };
   switch (id) {
     case pad::kUnnamed21:
-      show_ink_ = CBool(value);
+      time_stamp_in_widget_ = CBool(value);
       Changed();
       return;
     case pad::kUnnamed23:
@@ -584,7 +589,7 @@ void ScrivexControl::PutUnnamed(DispId id, const Variant& value) {
       Changed();
       return;
     case pad::kUnnamed25:
-      ink_colour_ = CLng(value) & 0xFFFFFF;
+      smooth_ink_ = CBool(value);
       Changed();
       return;
     case pad::kUnnamed39:
@@ -610,7 +615,7 @@ Variant ScrivexControl::CallUnnamed(DispId id, std::vector<Variant>& args) {
       char text[40];
       std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
                     t.minute, t.second);
-      time_stamp_ = FromUtf8(text);
+      SettimeStamp(FromUtf8(text));
       return Empty{};
     }
     case pad::kUnnamed109:
