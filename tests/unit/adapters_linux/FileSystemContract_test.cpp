@@ -8,6 +8,7 @@
 #include "adapters/linux/DriveMappedFileSystem.h"
 #include "automation/AutomationError.h"
 #include "fakes/FakeFileSystem.h"
+#include "helpers/ErrorOf.h"
 
 namespace plumeta {
 namespace {
@@ -29,15 +30,9 @@ class FileSystemContract : public ::testing::Test {
   Impl impl;
   FileSystem& fs = impl.files;
 
-  // Returns the error number an operation raises, or 0.
   template <class F>
   static std::int32_t ErrorOf(F&& f) {
-    try {
-      f();
-    } catch (const AutomationError& e) {
-      return e.Number();
-    }
-    return 0;
+    return testing_support::ErrorOf(std::forward<F>(f));
   }
   static Bytes B(std::string_view s) { return Bytes(s.begin(), s.end()); }
 };

@@ -11,6 +11,7 @@
 
 #include "adapters/linux/IconvCodePage.h"
 #include "adapters/linux/LinuxIniFile.h"
+#include "adapters/linux/pad/LcdMemory.h"
 #include "adapters/linux/pad/LinuxObjectFactory.h"
 #include "adapters/linux/pad/PadModel.h"
 #include "fakes/FakeFileSystem.h"
@@ -29,6 +30,14 @@ inline void PrintTo(const PadModel& m, std::ostream* out) {
 }
 
 namespace testing {
+
+// Returns the number of set pixels of one LCD memory inside a rectangle.
+inline int CountSet(const LcdMemory& lcd, LcdMemory::Plane plane, Rect r) {
+  int n = 0;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x) n += lcd.Pixel(plane, x, y) ? 1 : 0;
+  return n;
+}
 
 // The INI file the project ships.
 inline std::string ShippedIni() {
@@ -64,8 +73,11 @@ struct IniOnFiles {
 
 // A factory over the shipped INI file with one model attached, plus its fakes.
 struct PadRig : IniOnFiles {
-  explicit PadRig(const std::string& model = "LumavoLCD4X3", const std::string& script = "") {
-    Write(std::string(kDefaultPadIniPath), WithKey(ShippedIni(), "VirtualPad", "Model", model));
+  explicit PadRig(const std::string& model = "LumavoLCD4X3", const std::string& script = "",
+                  bool attached = true) {
+    std::string text = WithKey(ShippedIni(), "VirtualPad", "Model", model);
+    if (!attached) text = WithKey(text, "VirtualPad", "Attached", "0");
+    Write(std::string(kDefaultPadIniPath), text);
     LinuxObjectFactory::Options o;
     o.show_pad_window = false;
     o.notes = &notes;
