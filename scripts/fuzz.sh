@@ -7,7 +7,7 @@ SECONDS_EACH=${1:-20}
 scripts/deps.sh
 BUILD=${PLUMETA_FUZZ_DIR:-build-fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPLUMETA_FUZZ=ON -DPLUMETA_TESTS=OFF
+  -DPLUMETA_FUZZ=ON -DPLUMETA_TESTS=OFF -DPLUMETA_WERROR=ON
 cmake --build "$BUILD"
 export QT_QPA_PLATFORM=offscreen
 status=0

@@ -20,14 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::string_view(reinterpret_cast<const char*>(written.data()), written.size()), u"HKEY_LOCAL_MACHINE");
   if (!second.hive) std::abort();
   if (second.hive->Serialize() != written) std::abort();
-  const auto& a = first.hive->Keys();
-  const auto& b = second.hive->Keys();
+  const auto a = first.hive->Keys();
+  const auto b = second.hive->Keys();
   if (a.size() != b.size()) std::abort();
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i].values.size() != b[i].values.size()) std::abort();
-    for (std::size_t v = 0; v < a[i].values.size(); ++v) {
-      if (a[i].values[v].type != b[i].values[v].type || a[i].values[v].data != b[i].values[v].data)
-        std::abort();
+    const auto va = a[i]->Values();
+    const auto vb = b[i]->Values();
+    if (va.size() != vb.size()) std::abort();
+    for (std::size_t v = 0; v < va.size(); ++v) {
+      if (va[v]->type != vb[v]->type || va[v]->data != vb[v]->data) std::abort();
     }
   }
   return 0;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "portfinder/LinuxExitStatus.h"
+#include "apps/Zolnar/LinuxExitStatus.h"
 #include "portfinder/PortCriteria.h"
 #include "portfinder/Zolnar.h"
 

@@ -47,8 +47,14 @@ class FileSystem {
   // Writes bytes to a file, creating it when missing.
   virtual void WriteBytes(StringView path, const std::vector<std::uint8_t>& bytes, WriteMode mode) = 0;
 
-  // Appends one line (bytes in the ANSI code page) and a CR LF to a file,
-  // creating it when missing; the file is closed again before returning.
+  // Opens a file for appending, creating it when missing, and closes it again
+  // without writing; fails as AppendLine would.
+  virtual void OpenForAppend(StringView path) = 0;
+
+  // Appends one line (bytes in the ANSI code page) and a CR LF to a file in
+  // one write, creating the file when missing; the file is closed again before
+  // returning. A text of several lines joined by CR LF is appended whole, so
+  // no other writer's line comes between them.
   virtual void AppendLine(StringView path, std::string_view line) = 0;
 };
 

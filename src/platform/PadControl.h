@@ -55,10 +55,15 @@ inline constexpr DispId kSetLcdRetryCount = 168;
 
 // Ids whose role the program does not fix; the control gives each a meaning of its own.
 inline constexpr DispId kUnnamed3 = 3;      // property, a number
-inline constexpr DispId kUnnamed21 = 21;    // property
+// Property: the window writes its Boolean time stamp setting here as it does
+// into ImageTimeStamp (22); a control must keep its ink shown and unchanged
+// whatever it holds (ours: the hosted widget shows the time stamp).
+inline constexpr DispId kUnnamed21 = 21;
 inline constexpr DispId kUnnamed23 = 23;    // property
 inline constexpr DispId kUnnamed24 = 24;    // property
-inline constexpr DispId kUnnamed25 = 25;    // property
+// Property: the window writes True here; a control must keep its ink shown
+// and black (ours: a Boolean, the hosted widget smooths its ink).
+inline constexpr DispId kUnnamed25 = 25;
 inline constexpr DispId kUnnamed51 = 51;    // property, Boolean
 inline constexpr DispId kUnnamed39 = 39;    // property, a size
 inline constexpr DispId kUnnamed42 = 42;    // property, a size

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "d2xx/d2xx.h"
+#include "portfinder/D2xxTypes.h"
 
 namespace plumeta::portfinder {
 

@@ -33,12 +33,6 @@ std::string DateTimeText(const DateTime& t) {
   return buf;
 }
 
-// Returns the folder part of a path, or empty text when it has none.
-String FolderOf(const String& path) {
-  const auto cut = path.find_last_of(u"\\/");
-  return cut == String::npos ? String() : path.substr(0, cut);
-}
-
 }  // namespace
 
 bool Log::Enabled() { return m_Enabled; }
@@ -59,13 +53,16 @@ void Log::Msg(const String& i_SourceFile, const String& i_Msg) {
   // The tick wraps after about 49.7 days; differences are taken modulo 2^32 so
   // that logging never fails on it.
   p.Step(100, [&] { delta = static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(m_LastTickMs); });
-  p.Step(120, [&] {
-    const String folder = FolderOf(m_LogFileName);
-    if (!folder.empty() && !platform.files.FolderExists(folder)) Raise(err::kPathNotFound);
-  });
+  p.Step(120, [&] { platform.files.OpenForAppend(m_LogFileName); });
+  // The header goes out with the first line in one append, so that no other
+  // writer's line can come between them.
+  std::string header;
   if (p.Test(130, [&] { return m_StartTickMs == 0; })) {
     p.Step(140, [&] { m_StartTickMs = now; });
-    p.Step(150, [&] { platform.files.AppendLine(m_LogFileName, kHeader); });
+    p.Step(150, [&] {
+      platform.files.OpenForAppend(m_LogFileName);
+      header = kHeader;
+    });
   }
   if (p.Test(170, [&] { return m_LastTickMs == 0; })) {
     p.Step(180, [&] { delta = 0; });
@@ -92,7 +89,8 @@ void Log::Msg(const String& i_SourceFile, const String& i_Msg) {
     line += ' ';
     line += platform.codepage.FromUnicode(i_Msg);
   });
-  p.Step(250, [&] { platform.files.AppendLine(m_LogFileName, line); });
+  p.Step(250,
+         [&] { platform.files.AppendLine(m_LogFileName, header.empty() ? line : header + "\r\n" + line); });
 }
 
 void LogMsg(GlobalVars& globals, const ModuleRoutes& module, const String& text) {

@@ -38,9 +38,12 @@ String RegQueryStringValue(GlobalVars& globals, RegKey key, const String& value_
   } else if (p.Test(130, [&] { return info.type == reg::kDword; })) {
     std::int32_t value = 0;
     p.Step(150, [&] {
-      if (registry.ReadValue(key, name, 4, type, data) == reg::kSuccess && data.size() == 4) {
-        value = static_cast<std::int32_t>(data[0] | (data[1] << 8) | (data[2] << 16) |
-                                          (static_cast<std::uint32_t>(data[3]) << 24));
+      // The bytes read (at most four, fewer for a short value) land in the low
+      // end of a value that starts at 0.
+      if (registry.ReadValue(key, name, 4, type, data) == reg::kSuccess && data.size() <= 4) {
+        std::uint32_t bits = 0;
+        for (std::size_t i = 0; i < data.size(); ++i) bits |= static_cast<std::uint32_t>(data[i]) << (8 * i);
+        value = static_cast<std::int32_t>(bits);
       }
     });
     p.Step(160, [&] { result = DecimalText(value); });

@@ -23,7 +23,10 @@ std::int32_t Max(std::int32_t a, std::int32_t b) { return a > b ? a : b; }
 
 std::int32_t Min(std::int32_t a, std::int32_t b) { return a < b ? a : b; }
 
-float MinD(double a, double b) { return static_cast<float>(b < a ? b : a); }
+float MinD(double a, double b) {
+  if (std::isunordered(a, b)) return static_cast<float>(a);
+  return static_cast<float>(a < b ? a : b);
+}
 
 std::int32_t UBoundEx(const ByteArray& array) { return array.IsAllocated() ? array.UBound() : -1; }
 

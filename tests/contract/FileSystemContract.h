@@ -74,6 +74,10 @@ TYPED_TEST_P(FileSystemContract, FailuresRaiseTheFileErrorNumbers) {
        err::kPathNotFound},
       {"append into a missing folder", [&] { fs.AppendLine(this->P(u"Missing\\log.txt"), "x"); },
        err::kPathNotFound},
+      {"open for appending in a missing folder", [&] { fs.OpenForAppend(this->P(u"Missing\\log.txt")); },
+       err::kPathNotFound},
+      {"open a folder for appending", [&] { fs.OpenForAppend(this->P(u"Tavex")); }, err::kPathFileAccessError},
+      {"append to a folder", [&] { fs.AppendLine(this->P(u"Tavex"), "x"); }, err::kPathFileAccessError},
       {"read a missing file", [&] { fs.ReadBytes(this->P(u"Tavex\\none.bin")); }, err::kFileNotFound},
       {"remove a missing file", [&] { fs.RemoveFile(this->P(u"Tavex\\none.bin")); }, err::kFileNotFound},
   };
@@ -103,6 +107,16 @@ TYPED_TEST_P(FileSystemContract, AppendLineEndsEachLineWithCrLf) {
   EXPECT_EQ(fs.ReadBytes(this->P(u"Logs\\jdoe.log")), this->B("first\r\n\r\ncaf\xE9\r\n"));
 }
 
+TYPED_TEST_P(FileSystemContract, OpenForAppendCreatesTheFileAndWritesNothing) {
+  auto& fs = this->fs;
+  const String path = this->P(u"new.log");
+  fs.OpenForAppend(path);
+  EXPECT_EQ(fs.ReadBytes(path), typename TestFixture::Bytes{});
+  fs.AppendLine(path, "a");
+  fs.OpenForAppend(path);
+  EXPECT_EQ(fs.ReadBytes(path), this->B("a\r\n"));
+}
+
 TYPED_TEST_P(FileSystemContract, ListFilesMatchesThePatternWithoutCase) {
   auto& fs = this->fs;
   fs.CreateFolder(this->P(u"Img"));
@@ -119,6 +133,7 @@ TYPED_TEST_P(FileSystemContract, ListFilesMatchesThePatternWithoutCase) {
 
 REGISTER_TYPED_TEST_SUITE_P(FileSystemContract, FilesAndFoldersExistAndGoAway,
                             FailuresRaiseTheFileErrorNumbers, WriteModesReplaceOrOverwriteTheStart,
-                            AppendLineEndsEachLineWithCrLf, ListFilesMatchesThePatternWithoutCase);
+                            AppendLineEndsEachLineWithCrLf, OpenForAppendCreatesTheFileAndWritesNothing,
+                            ListFilesMatchesThePatternWithoutCase);
 
 }  // namespace plumeta::contract

@@ -36,6 +36,9 @@ class FakeFileSystem : public FileSystem {
   }
   // Makes CreateFolder of that path throw the error number.
   void FailCreateFolder(StringView path, std::int32_t number) { create_failures_[Normal(path)] = number; }
+  // Makes a file (present or not) one that no write may change: writes and
+  // opens for appending throw 70 (permission denied).
+  void MakeReadOnly(StringView path) { read_only_.insert(Normal(path)); }
   // Makes every call after this throw the error number (0 to stop).
   void FailEverything(std::int32_t number) { fail_all_ = number; }
   // Returns the bytes of a file, or nothing.
@@ -49,6 +52,8 @@ class FakeFileSystem : public FileSystem {
     auto c = Contents(path);
     return c ? std::string(c->begin(), c->end()) : std::string();
   }
+  // The number of AppendLine calls that wrote.
+  int appends = 0;
   // The folders created through CreateFolder, in order.
   const std::vector<String>& CreatedFolders() const { return created_; }
 
@@ -97,7 +102,7 @@ class FakeFileSystem : public FileSystem {
   void WriteBytes(StringView path, const std::vector<std::uint8_t>& bytes, WriteMode mode) override {
     Check();
     const String n = Normal(path);
-    if (!ParentExists(n)) Raise(err::kPathNotFound);
+    CheckWritable(n);
     names_[n] = String(path);
     auto& file = files_[n];
     if (mode == WriteMode::kReplace || file.size() < bytes.size()) {
@@ -106,10 +111,18 @@ class FakeFileSystem : public FileSystem {
     }
     std::copy(bytes.begin(), bytes.end(), file.begin());
   }
+  void OpenForAppend(StringView path) override {
+    Check();
+    const String n = Normal(path);
+    CheckWritable(n);
+    names_[n] = String(path);
+    files_[n];
+  }
   void AppendLine(StringView path, std::string_view line) override {
     Check();
     const String n = Normal(path);
-    if (!ParentExists(n)) Raise(err::kPathNotFound);
+    CheckWritable(n);
+    ++appends;
     names_[n] = String(path);
     auto& file = files_[n];
     file.insert(file.end(), line.begin(), line.end());
@@ -134,10 +147,16 @@ class FakeFileSystem : public FileSystem {
   void Check() const {
     if (fail_all_) Raise(fail_all_);
   }
+  void CheckWritable(const String& n) const {
+    if (!ParentExists(n)) Raise(err::kPathNotFound);
+    if (folders_.count(n)) Raise(err::kPathFileAccessError);
+    if (read_only_.count(n)) Raise(err::kPermissionDenied);
+  }
 
   std::map<String, std::vector<std::uint8_t>> files_;
   std::set<String> folders_;
   std::map<String, String> names_;  // normal form -> path as first written
+  std::set<String> read_only_;
   std::map<String, std::int32_t> create_failures_;
   std::vector<String> created_;
   std::int32_t fail_all_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -17,6 +18,12 @@ namespace plumeta::fakes {
 //   property puts  TabletState=1
 //   property gets  TabletState?      (only in AllCalls())
 // Unnamed dispatch ids appear as #109(1), #25=True and #3?.
+//
+// Beside recording, the fake keeps what the pad contract (PadControlContract
+// in the pad tests) asks of every control: the tablet opens only while a pad
+// is attached and connected, ClearTablet empties the pen data, and the LCD's
+// display and background memories follow the rectangle writes and refreshes
+// (a text write sets the block that GetLCDStringSize gives the text).
 class FakePadControl : public PadControl {
  public:
   // --- What the pad answers (set by the test).
@@ -68,6 +75,10 @@ class FakePadControl : public PadControl {
   }
   std::int32_t font_height = 0;
   String font_face;
+
+  // Whether a pixel of the display (or of background memory) is set.
+  bool DisplayPixel(std::int32_t x, std::int32_t y) const { return LcdAt(display_, x, y); }
+  bool BackgroundPixel(std::int32_t x, std::int32_t y) const { return LcdAt(background_, x, y); }
 
   std::int32_t TabletLogicalXSize() override { return GetInt("TabletLogicalXSize"); }
   void SetTabletLogicalXSize(std::int32_t v) override { PutInt("TabletLogicalXSize", v); }
@@ -161,6 +172,7 @@ class FakePadControl : public PadControl {
   void ClearTablet() override {
     Record("ClearTablet()");
     points = 0;
+    strs_.erase("SigString");
   }
   void SetKey(const String& t) override { Record("SetKey(" + Q(t) + ")"); }
   bool ImportSigFile(const String& p) override {
@@ -195,16 +207,24 @@ class FakePadControl : public PadControl {
   void LCDWriteFile(std::int32_t dest, std::int32_t mode, std::int32_t x, std::int32_t y, std::int32_t w,
                     std::int32_t h, std::int32_t z, const String& file) override {
     Record("LCDWriteFile(" + List({dest, mode, x, y, w, h, z}) + "," + Q(file) + ")");
+    if (file.empty()) Fill(dest == 0 ? display_ : background_, x, y, w, h, mode == 0 ? kClear : kFlip);
   }
   void LcdWriteText(std::int32_t dest, std::int32_t mode, std::int32_t x, std::int32_t y, std::int32_t w,
                     std::int32_t h, std::int32_t z, const String& text) override {
     Record("#103(" + List({dest, mode, x, y, w, h, z}) + "," + Q(text) + ")");
+    Fill(dest == 0 ? display_ : background_, x, y, char_width * static_cast<std::int32_t>(text.size()),
+         font_height * height_per_font, kSet);
   }
   void LcdRefresh(std::int32_t mode, std::int32_t x, std::int32_t y, std::int32_t w,
                   std::int32_t h) override {
     Record("#105(" + List({mode, x, y, w, h}) + ")");
+    Fill(display_, x, y, w, h, mode == 0 ? kClear : mode == 1 ? kFlip : kCopy);
   }
-  void ClearLCD() override { Record("ClearLCD()"); }
+  void ClearLCD() override {
+    Record("ClearLCD()");
+    display_.clear();
+    background_.clear();
+  }
   std::int32_t GetLCDStringSize(const String& text) override {
     Record("GetLCDStringSize(" + Q(text) + ")");
     const auto width = static_cast<std::uint32_t>(char_width * static_cast<std::int32_t>(text.size()));
@@ -294,6 +314,33 @@ class FakePadControl : public PadControl {
     strs_[n] = v;
   }
 
+  enum LcdChange { kClear, kSet, kFlip, kCopy };
+  bool LcdAt(const std::vector<bool>& plane, std::int32_t x, std::int32_t y) const {
+    if (x < 0 || y < 0 || x >= lcd_width || y >= lcd_height) return false;
+    const auto i =
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(lcd_width) + static_cast<std::size_t>(x);
+    return i < plane.size() && plane[i];
+  }
+  // Changes the pixels of a rectangle, clipped to the LCD.
+  void Fill(std::vector<bool>& plane, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+            LcdChange change) {
+    const std::size_t size = static_cast<std::size_t>(std::max(lcd_width, 0)) * std::max(lcd_height, 0);
+    display_.resize(size);
+    background_.resize(size);
+    const std::int64_t x1 = std::min<std::int64_t>(std::int64_t{x} + w, lcd_width);
+    const std::int64_t y1 = std::min<std::int64_t>(std::int64_t{y} + h, lcd_height);
+    for (std::int64_t py = std::max(y, 0); py < y1; ++py) {
+      for (std::int64_t px = std::max(x, 0); px < x1; ++px) {
+        const auto i = static_cast<std::size_t>(py * lcd_width + px);
+        plane[i] = change == kClear  ? false
+                   : change == kSet  ? true
+                   : change == kFlip ? !plane[i]
+                                     : background_[i];
+      }
+    }
+  }
+
+  std::vector<bool> display_, background_;
   std::vector<std::string> all_;
   std::map<std::string, std::int32_t> failures_;
   std::map<std::string, std::int32_t> ints_;

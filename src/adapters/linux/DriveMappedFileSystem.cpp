@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,6 +64,60 @@ void WriteAll(int fd, const char* data, std::size_t size, const std::filesystem:
     }
     done += static_cast<std::size_t>(n);
   }
+}
+
+// The temporary file of an atomic replace: "." + the file's name + "." and
+// six characters, beside the file.
+std::string TemporaryPattern(const std::filesystem::path& host) {
+  return (host.parent_path() / ("." + host.filename().string() + ".XXXXXX")).string();
+}
+
+// Creates the temporary file for replacing `host` and returns it open and
+// locked (flock), so that other writers can tell it from a leftover. Sets
+// `temp` to its path.
+int LockedTemporary(const std::filesystem::path& host, std::string& temp) {
+  for (int attempt = 0;; ++attempt) {
+    temp = TemporaryPattern(host);
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) RaiseFileError(errno, host);
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    // Another writer may have taken the fresh file for a leftover before the
+    // lock was on it: then it is gone from the folder, and a new one is made.
+    struct stat held {
+    }, named{};
+    if (::fstat(fd, &held) == 0 && ::stat(temp.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+        held.st_dev == named.st_dev) {
+      return fd;
+    }
+    ::close(fd);
+    if (attempt == 100) RaiseFileError(EIO, host);
+  }
+}
+
+// Removes the temporary files of earlier replaces of `host` whose writers
+// died before their rename: those that nobody holds locked.
+void RemoveLeftovers(const std::filesystem::path& host, const std::string& own) {
+  const std::string prefix = "." + host.filename().string() + ".";
+  const std::string own_name = std::filesystem::path(own).filename().string();
+  DIR* dir = ::opendir(host.parent_path().c_str());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix || name == own_name)
+      continue;
+    const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held {
+    }, named{};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+        ::fstatat(::dirfd(dir), entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        held.st_ino == named.st_ino) {
+      ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::close(fd);
+  }
+  ::closedir(dir);
 }
 
 }  // namespace
@@ -197,9 +252,9 @@ void DriveMappedFileSystem::WriteBytes(StringView path, const std::vector<std::u
   }
   if (!IsDirectory(host.parent_path())) Raise(err::kPathNotFound);
   if (IsDirectory(host)) Raise(err::kPathFileAccessError);
-  std::string temp = (host.parent_path() / ("." + host.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) RaiseFileError(errno, host);
+  std::string temp;
+  const int fd = LockedTemporary(host, temp);
+  RemoveLeftovers(host, temp);
   mode_t file_mode = 0644;
   if (struct stat st{}; ::stat(host.c_str(), &st) == 0) file_mode = st.st_mode & 07777;
   ::fchmod(fd, file_mode);
@@ -209,21 +264,31 @@ void DriveMappedFileSystem::WriteBytes(StringView path, const std::vector<std::u
     ::unlink(temp.c_str());
     throw;
   }
+  // The lock on the temporary file is held until it has its final name.
   const bool synced = ::fsync(fd) == 0;
   const int sync_error = errno;
-  ::close(fd);
   if (!synced || ::rename(temp.c_str(), host.c_str()) != 0) {
     const int error = synced ? errno : sync_error;
     ::unlink(temp.c_str());
+    ::close(fd);
     RaiseFileError(error, host);
   }
+  ::close(fd);
+}
+
+void DriveMappedFileSystem::OpenForAppend(StringView path) {
+  EnsureDrive(path);
+  const std::filesystem::path host = Required(path);
+  const int fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) RaiseFileError(errno == EISDIR ? EIO : errno, host);
+  ::close(fd);
 }
 
 void DriveMappedFileSystem::AppendLine(StringView path, std::string_view line) {
   EnsureDrive(path);
   const std::filesystem::path host = Required(path);
   const int fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) RaiseFileError(errno, host);
+  if (fd < 0) RaiseFileError(errno == EISDIR ? EIO : errno, host);
   std::string whole(line);
   whole += "\r\n";
   WriteAll(fd, whole.data(), whole.size(), host);

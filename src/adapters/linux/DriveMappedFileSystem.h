@@ -13,6 +13,9 @@ namespace plumeta::adapters {
 // above a drive's folder. A name is matched without case against what already
 // exists in its folder, as Windows would; new names are created as given.
 // A drive's root always exists (its folder is made when first written to).
+// A replacing write goes through a temporary file beside the target, locked
+// while it is written and renamed; each such write also removes the unlocked
+// temporary files that killed writers left for the same target.
 class DriveMappedFileSystem : public FileSystem {
  public:
   explicit DriveMappedFileSystem(MachineRoot root);
@@ -27,6 +30,7 @@ class DriveMappedFileSystem : public FileSystem {
   void RemoveFile(StringView path) override;
   std::vector<std::uint8_t> ReadBytes(StringView path) override;
   void WriteBytes(StringView path, const std::vector<std::uint8_t>& bytes, WriteMode mode) override;
+  void OpenForAppend(StringView path) override;
   void AppendLine(StringView path, std::string_view line) override;
 
  private:

@@ -1,5 +1,6 @@
 #include "adapters/linux/RegFileRegistry.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -13,6 +14,10 @@ namespace plumeta::adapters {
 namespace {
 
 constexpr RegStatus kInvalidParameter = 87;
+
+// The change count in the lock file: decimal, zero-padded to a fixed width,
+// so that a rewrite never leaves digits of an older count behind.
+constexpr std::size_t kChangeCountWidth = 20;
 
 // Closes a descriptor when it goes out of scope.
 class Fd {
@@ -65,9 +70,40 @@ bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-RegFileRegistry::Stamp RegFileRegistry::StampOf(const struct stat& st) {
+RegFileRegistry::Stamp RegFileRegistry::StampOf(const struct stat& st, std::uint64_t changes) {
   auto ns = [](const timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; };
-  return Stamp{true, st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+  return Stamp{true, st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim), changes};
+}
+
+std::filesystem::path RegFileRegistry::LockPath(const Hive& hive) { return hive.file.string() + ".lock"; }
+
+std::uint64_t RegFileRegistry::ChangesOf(const Hive& hive) const {
+  Fd fd(::open(LockPath(hive).c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return 0;
+  char text[kChangeCountWidth + 1] = {};
+  ssize_t n = 0;
+  do {
+    n = ::pread(fd.get(), text, kChangeCountWidth, 0);
+  } while (n < 0 && errno == EINTR);
+  std::uint64_t changes = 0;
+  for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
+    changes = changes * 10 + static_cast<std::uint64_t>(text[i] - '0');
+  }
+  return changes;
+}
+
+void RegFileRegistry::RemoveLeftovers(const Hive& hive) const {
+  // mkstemp's names: "." + the hive's name + "." + six characters.
+  const std::string prefix = "." + hive.file.filename().string() + ".";
+  DIR* dir = ::opendir(folder_.c_str());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() == prefix.size() + 6 && name.substr(0, prefix.size()) == prefix) {
+      ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+  }
+  ::closedir(dir);
 }
 
 RegFileRegistry::RegFileRegistry(std::filesystem::path folder, AnsiCodePage& codepage)
@@ -97,10 +133,14 @@ RegStatus RegFileRegistry::Resolve(RegKey parent, std::string_view path, RegKey&
     if (!IsStorableName(part)) return kInvalidParameter;
     full.push_back(std::move(part));
   }
+  if (full.size() > RegFile::kMaxDepth) return kInvalidParameter;
   return reg::kSuccess;
 }
 
 RegFileRegistry::Load RegFileRegistry::ReadFile(Hive& hive, RegFile& into, Stamp& stamp, bool may_reuse) {
+  // The count is taken before the file is opened: a writer raises it only
+  // after its rename, so a count that has not moved vouches for the file.
+  const std::uint64_t changes = ChangesOf(hive);
   Fd fd(::open(hive.file.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) {
     const bool missing = errno == ENOENT;
@@ -110,7 +150,7 @@ RegFileRegistry::Load RegFileRegistry::ReadFile(Hive& hive, RegFile& into, Stamp
   }
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return Load::kUnreadable;
-  stamp = StampOf(st);
+  stamp = StampOf(st, changes);
   if (may_reuse && hive.stamp && *hive.stamp == stamp) return Load::kUnchanged;
   std::string bytes;
   char buffer[65536];
@@ -156,12 +196,12 @@ RegStatus RegFileRegistry::Change(Hive& hive, const std::function<bool(RegFile&)
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   if (ec) return StatusOf(ec.value());
-  const std::filesystem::path lock_path = hive.file.string() + ".lock";
-  Fd lock(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+  Fd lock(::open(LockPath(hive).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
   if (lock.get() < 0) return StatusOf(errno);
   while (::flock(lock.get(), LOCK_EX) != 0) {
     if (errno != EINTR) return reg::kCantWrite;
   }
+  RemoveLeftovers(hive);
   RegFile file(hive.root_name);
   Stamp stamp;
   // Under the lock the file is always read again: its stamp alone cannot
@@ -172,10 +212,10 @@ RegStatus RegFileRegistry::Change(Hive& hive, const std::function<bool(RegFile&)
   hive.view = file;
   hive.stamp = stamp;
   if (!apply(file)) return reg::kSuccess;
-  return Replace(hive, file);
+  return Replace(hive, file, lock.get(), stamp.changes);
 }
 
-RegStatus RegFileRegistry::Replace(Hive& hive, const RegFile& file) {
+RegStatus RegFileRegistry::Replace(Hive& hive, const RegFile& file, int lock, std::uint64_t changes) {
   std::string temp = (folder_ / ("." + hive.file.filename().string() + ".XXXXXX")).string();
   Fd fd(::mkstemp(temp.data()));
   if (fd.get() < 0) return StatusOf(errno);
@@ -190,10 +230,15 @@ RegStatus RegFileRegistry::Replace(Hive& hive, const RegFile& file) {
     return StatusOf(last);
   }
   if (Fd dir(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dir.get() >= 0) ::fsync(dir.get());
+  // The file is in place: announce it to the readers' caches.
+  char count[kChangeCountWidth + 2];
+  std::snprintf(count, sizeof count, "%020llu\n", static_cast<unsigned long long>(changes + 1));
+  const bool counted =
+      ::pwrite(lock, count, kChangeCountWidth + 1, 0) == static_cast<ssize_t>(kChangeCountWidth + 1);
   hive.view = file;
   hive.stamp.reset();
-  if (struct stat st{}; ::stat(hive.file.c_str(), &st) == 0) {
-    hive.stamp = StampOf(st);
+  if (struct stat st{}; counted && ::stat(hive.file.c_str(), &st) == 0) {
+    hive.stamp = StampOf(st, changes + 1);
   }
   return reg::kSuccess;
 }

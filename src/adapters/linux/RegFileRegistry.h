@@ -25,6 +25,15 @@ namespace plumeta::adapters {
 // reads see an empty hive, writes fail with reg::kRegistryCorrupt, and the
 // reason is written to stderr once. Names and text data cross the ANSI code
 // page. Key class texts are not kept (the file format has no place for them).
+// Keys lie at most RegFile::kMaxDepth levels below their root.
+//
+// The lock file beside a hive (HKLM.reg.lock) holds the hive's change count,
+// which every write raises under the lock after replacing the file: a reader
+// takes its cached view as current only while both the count and the file's
+// identity, size and time stamps are unchanged, so a replaced hive is seen
+// even where time stamps are coarse. The .reg file itself stays a plain
+// export that regedit imports. Under the lock a writer also removes the
+// temporary files that killed writers left behind.
 // One thread at a time.
 class RegFileRegistry : public Registry {
  public:
@@ -47,6 +56,7 @@ class RegFileRegistry : public Registry {
     off_t size = 0;
     long long mtime_ns = 0;
     long long ctime_ns = 0;
+    std::uint64_t changes = 0;  // the hive's change count when it was read
     friend bool operator==(const Stamp&, const Stamp&) = default;
   };
   struct Hive {
@@ -62,7 +72,13 @@ class RegFileRegistry : public Registry {
   };
   enum class Load { kOk, kUnchanged, kCorrupt, kUnreadable };
 
-  static Stamp StampOf(const struct stat& st);
+  static Stamp StampOf(const struct stat& st, std::uint64_t changes);
+  // Returns the change count that the hive's lock file holds (0 without one).
+  std::uint64_t ChangesOf(const Hive& hive) const;
+  static std::filesystem::path LockPath(const Hive& hive);
+  // Removes the temporary files of writers that died before their rename;
+  // only while holding the hive's lock.
+  void RemoveLeftovers(const Hive& hive) const;
   Hive* HiveOf(RegKey root);
   // Returns the hive and the full key path of a parent key and a path below it.
   RegStatus Resolve(RegKey parent, std::string_view path, RegKey& root, std::vector<String>& full);
@@ -76,7 +92,7 @@ class RegFileRegistry : public Registry {
   // Applies a change under the hive's lock and replaces the file when it
   // changed something.
   RegStatus Change(Hive& hive, const std::function<bool(RegFile&)>& apply);
-  RegStatus Replace(Hive& hive, const RegFile& file);
+  RegStatus Replace(Hive& hive, const RegFile& file, int lock, std::uint64_t changes);
   // Looks up a value of an open key.
   RegStatus Find(RegKey key, std::string_view name, const RegFile::Value*& value);
   std::vector<std::uint8_t> ToStored(std::uint32_t type, const std::vector<std::uint8_t>& data);

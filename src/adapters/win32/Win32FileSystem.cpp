@@ -192,12 +192,20 @@ void Win32FileSystem::WriteBytes(StringView path, const std::vector<std::uint8_t
   }
 }
 
+void Win32FileSystem::OpenForAppend(StringView path) {
+  const std::wstring file = Required(path);
+  if (IsFolderPath(file)) Raise(err::kPathFileAccessError);
+  File(file, FILE_APPEND_DATA, OPEN_ALWAYS);
+}
+
 void Win32FileSystem::AppendLine(StringView path, std::string_view line) {
+  const std::wstring file = Required(path);
+  if (IsFolderPath(file)) Raise(err::kPathFileAccessError);
   std::string whole(line);
   whole += "\r\n";
   // Opened for appending only, each write lands at the end, also when other
   // processes append to the same file.
-  File(Required(path), FILE_APPEND_DATA, OPEN_ALWAYS)
+  File(file, FILE_APPEND_DATA, OPEN_ALWAYS)
       .WriteAll(reinterpret_cast<const std::uint8_t*>(whole.data()), whole.size());
 }
 

@@ -17,6 +17,7 @@ class Win32FileSystem : public FileSystem {
   void RemoveFile(StringView path) override;
   std::vector<std::uint8_t> ReadBytes(StringView path) override;
   void WriteBytes(StringView path, const std::vector<std::uint8_t>& bytes, WriteMode mode) override;
+  void OpenForAppend(StringView path) override;
   void AppendLine(StringView path, std::string_view line) override;
 };
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "LinkedD2xx.h"
+#include "apps/Zolnar/LinuxExitStatus.h"
 #include "portfinder/Console.h"
-#include "portfinder/LinuxExitStatus.h"
 #include "portfinder/Zolnar.h"
 
 namespace {

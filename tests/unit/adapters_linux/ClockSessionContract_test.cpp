@@ -24,25 +24,39 @@ INSTANTIATE_TYPED_TEST_SUITE_P(Linux, SessionContract, Sessions);
 namespace plumeta {
 namespace {
 
-TEST(SteadyClock, FollowsTheHostClocks) {
-  adapters::SteadyClock clock;
-  timespec mono{};
-  ::clock_gettime(CLOCK_MONOTONIC, &mono);
-  const auto expected_tick = static_cast<std::int32_t>(
-      static_cast<std::uint32_t>(static_cast<std::uint64_t>(mono.tv_sec) * 1000 + mono.tv_nsec / 1000000));
-  const std::int32_t tick = clock.TickCount();
-  EXPECT_LT(static_cast<std::uint32_t>(tick) - static_cast<std::uint32_t>(expected_tick), 1000u);
+// Seconds since 1970 of a date and time read as UTC.
+long long EpochSeconds(const DateTime& t) {
+  tm fields{};
+  fields.tm_year = t.year - 1900;
+  fields.tm_mon = t.month - 1;
+  fields.tm_mday = t.day;
+  fields.tm_hour = t.hour;
+  fields.tm_min = t.minute;
+  fields.tm_sec = t.second;
+  return static_cast<long long>(::timegm(&fields));
+}
 
-  const time_t now = ::time(nullptr);
-  tm utc{}, local{};
-  ::gmtime_r(&now, &utc);
-  ::localtime_r(&now, &local);
-  const DateTime u = clock.UtcNow();
-  const DateTime l = clock.LocalNow();
-  // Same minute (a test that straddles a minute boundary may see the next one).
-  EXPECT_TRUE(u.hour == utc.tm_hour && (u.minute == utc.tm_min || u.minute == (utc.tm_min + 1) % 60));
-  EXPECT_TRUE(l.hour == local.tm_hour || l.hour == (local.tm_hour + 1) % 24);
-  EXPECT_EQ(u.year, utc.tm_year + 1900);
+// The clock tells the host's time: UTC as the host's clock has it, local time
+// ahead of UTC by the host's offset, and a tick that counts milliseconds.
+// Compared as instants, so a test across a new hour, day or year holds too.
+TEST(SteadyClock, TellsTheHostsTimeAndCountsMilliseconds) {
+  adapters::SteadyClock clock;
+  const time_t before = ::time(nullptr);
+  const DateTime utc = clock.UtcNow();
+  const DateTime local = clock.LocalNow();
+  const time_t after = ::time(nullptr);
+  EXPECT_GE(EpochSeconds(utc), static_cast<long long>(before));
+  EXPECT_LE(EpochSeconds(utc), static_cast<long long>(after));
+  tm host_local{};
+  ::localtime_r(&after, &host_local);
+  EXPECT_NEAR(static_cast<double>(EpochSeconds(local) - EpochSeconds(utc)),
+              static_cast<double>(host_local.tm_gmtoff), 2.0);
+
+  const std::int32_t first = clock.TickCount();
+  ::usleep(50 * 1000);
+  const auto elapsed = static_cast<std::uint32_t>(clock.TickCount()) - static_cast<std::uint32_t>(first);
+  EXPECT_GE(elapsed, 50u);
+  EXPECT_LT(elapsed, 60u * 1000u) << "milliseconds, not a coarser or finer unit";
 }
 
 TEST(PosixSession, NamesTheProcessOwner) {

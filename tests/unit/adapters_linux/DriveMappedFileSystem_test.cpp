@@ -1,8 +1,12 @@
 #include "adapters/linux/DriveMappedFileSystem.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "TempRoot.h"
 #include "adapters/linux/formats/DrivePath.h"
@@ -115,6 +119,25 @@ TEST_F(DriveMappedFileSystemTest, BadPathsAndFoldersRaiseFileErrors) {
     EXPECT_EQ(error_of([&] { files.AppendLine(u"C:\\Dir\\x", "x"); }), err::kPermissionDenied);
     ::chmod((root.Path() / "drive_c/Dir").c_str(), 0755);
   }
+}
+
+TEST_F(DriveMappedFileSystemTest, AReplaceRemovesTheLeftoversOfKilledWriters) {
+  const std::filesystem::path folder = root.Path() / "drive_c" / "Img";
+  root.Write("drive_c/Img/.sig.bmp.a1B2c3", "half written");
+  root.Write("drive_c/Img/.sig.bmp.Zz9Yy8", "");
+  root.Write("drive_c/Img/.sig.bmp.Qq7Ww6", "a writer still at work");
+  root.Write("drive_c/Img/.other.bmp.a1B2c3", "another target's");
+  // A live writer holds its temporary file locked.
+  const int live = ::open((folder / ".sig.bmp.Qq7Ww6").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+  files.WriteBytes(u"C:\\Img\\sig.bmp", {'B', 'M'}, WriteMode::kReplace);
+  ::close(live);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".other.bmp.a1B2c3", ".sig.bmp.Qq7Ww6", "sig.bmp"}));
+  EXPECT_EQ(root.Read("drive_c/Img/sig.bmp"), "BM");
 }
 
 }  // namespace

@@ -192,5 +192,69 @@ TEST_F(RegFileRegistryTest, NamesALineCannotHoldAreRefused) {
   EXPECT_TRUE(RegFile::Parse(file, u"HKEY_LOCAL_MACHINE").hive);
 }
 
+TEST_F(RegFileRegistryTest, KeysDeeperThan512LevelsAreRefused) {
+  auto nested = [](int levels) {
+    std::string path;
+    for (int i = 0; i < levels; ++i) path += (i ? "\\\\k" : "k") + std::to_string(i % 10);
+    return path;
+  };
+  RegKey key = 0;
+  EXPECT_EQ(registry.CreateKey(kHkeyLocalMachine, nested(513), "0", key), 87);
+  EXPECT_EQ(registry.OpenKey(kHkeyLocalMachine, nested(513), key), 87);
+  ASSERT_EQ(registry.CreateKey(kHkeyLocalMachine, nested(512), "0", key), reg::kSuccess);
+  ASSERT_EQ(registry.WriteValue(key, "deep", reg::kSz, {'d', 0}), reg::kSuccess);
+  RegFileRegistry other(MachineRoot(root.Path()).RegistryFolder(), codepage);
+  EXPECT_EQ(Read(other, kHkeyLocalMachine, nested(512), "deep"), std::string("1:d\0", 4));
+
+  // A file with a deeper key line is refused as a whole, with the one line.
+  std::string line = "[HKEY_LOCAL_MACHINE";
+  for (int i = 0; i < 513; ++i) line += "\\k";
+  root.Write("registry/HKLM.reg", std::string(kAdminFile) + line + "]\r\n");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Read(other, kHkeyLocalMachine, kSettingsKey, "LogEnabled"), "<2>");
+  EXPECT_EQ(other.CreateKey(kHkeyLocalMachine, "A", "0", key), reg::kRegistryCorrupt);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("HKLM.reg cannot be read (line 8: a key is nested deeper than 512 levels)"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+TEST_F(RegFileRegistryTest, AWriteRemovesTheTemporaryFilesOfKilledWriters) {
+  // What writers killed between writing and renaming leave behind.
+  root.Write("registry/.HKLM.reg.a1B2c3", "half");
+  root.Write("registry/.HKLM.reg.Zz9Yy8", "");
+  // Not theirs: another hive's writer, and files of other names.
+  root.Write("registry/.HKCU.reg.a1B2c3", "other hive");
+  root.Write("registry/.HKLM.reg.longer-name", "kept");
+  root.Write("registry/notes.txt", "kept");
+  RegKey key = 0;
+  ASSERT_EQ(registry.CreateKey(kHkeyLocalMachine, "A", "0", key), reg::kSuccess);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(root.Path() / "registry"))
+    names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".HKCU.reg.a1B2c3", ".HKLM.reg.longer-name", "HKLM.reg",
+                                             "HKLM.reg.lock", "notes.txt"}));
+}
+
+TEST_F(RegFileRegistryTest, EveryWriteRaisesTheChangeCountThatReadersCheck) {
+  RegKey key = 0;
+  ASSERT_EQ(registry.CreateKey(kHkeyLocalMachine, "A", "0", key), reg::kSuccess);
+  RegFileRegistry reader(MachineRoot(root.Path()).RegistryFolder(), codepage);
+  for (char c : std::string("xyz")) {
+    // Values of one size: only the count and the file's identity tell them apart.
+    ASSERT_EQ(registry.WriteValue(key, "v", reg::kSz, {static_cast<std::uint8_t>(c), 0}), reg::kSuccess);
+    EXPECT_EQ(Read(reader, kHkeyLocalMachine, "A", "v"), std::string("1:") + c + '\0');
+  }
+  // The key and the three values: four writes. A write that changes nothing
+  // leaves file and count alone.
+  EXPECT_EQ(root.Read("registry/HKLM.reg.lock"), "00000000000000000004\n");
+  ASSERT_EQ(registry.WriteValue(key, "v", reg::kSz, {'z', 0}), reg::kSuccess);
+  EXPECT_EQ(root.Read("registry/HKLM.reg.lock"), "00000000000000000004\n");
+  // The hive itself stays a plain export.
+  EXPECT_EQ(root.Read("registry/HKLM.reg").substr(0, 4), std::string("\xFF\xFEW\0", 4));
+}
+
 }  // namespace
 }  // namespace plumeta::adapters

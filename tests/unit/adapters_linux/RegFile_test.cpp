@@ -129,6 +129,54 @@ TEST(RegFileParse, AppliesRemovalsAndMergesRepeatedKeys) {
   EXPECT_EQ(f.Keys().size(), 1u);
 }
 
+TEST(RegFileParse, RemovingAKeyTakesItsSubtreeAndNoNeighbour) {
+  const RegFile f = ParseOk(
+      "Windows Registry Editor Version 5.00\n"
+      "[HKEY_LOCAL_MACHINE\\A\\B\\C]\n"
+      "[HKEY_LOCAL_MACHINE\\A!]\n[HKEY_LOCAL_MACHINE\\AB]\n[HKEY_LOCAL_MACHINE\\A]B]\n"
+      "[HKEY_LOCAL_MACHINE\\a\\b2]\n"
+      "[-HKEY_LOCAL_MACHINE\\a\\B]\n"
+      "[HKEY_LOCAL_MACHINE\\A\\B]\n\"back\"=\"again\"\n");
+  std::vector<std::vector<String>> paths;
+  for (const RegFile::Key* k : f.Keys()) paths.push_back(k->path);
+  // A re-created key goes to the end, like any new key.
+  EXPECT_EQ(paths, (std::vector<std::vector<String>>{
+                       {u"A"}, {u"A!"}, {u"AB"}, {u"A]B"}, {u"a", u"b2"}, {u"A", u"B"}}));
+  EXPECT_EQ(f.FindKey({u"A", u"B", u"C"}), nullptr);
+  ASSERT_NE(ValueAt(f, {u"a", u"b"}, u"BACK"), nullptr);
+
+  const RegFile none = ParseOk(
+      "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\A]\n"
+      "[HKEY_LOCAL_MACHINE]\n@=\"root\"\n[-HKEY_LOCAL_MACHINE]\n");
+  EXPECT_TRUE(none.Keys().empty());
+}
+
+TEST(RegFileParse, ValuesKeepTheirPlaceWhenReplacedAndRemovedOnesLeaveNone) {
+  const RegFile f = ParseOk(
+      "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\A]\n"
+      "\"x\"=\"1\"\n\"y\"=\"2\"\n\"z\"=\"3\"\n\"Y\"=-\n\"X\"=\"one\"\n\"y\"=\"back\"\n");
+  std::vector<String> names;
+  for (const RegFile::Value* v : f.FindKey({u"A"})->Values()) names.push_back(v->name);
+  EXPECT_EQ(names, (std::vector<String>{u"x", u"z", u"y"}));
+  EXPECT_EQ(ValueAt(f, {u"A"}, u"x")->data, Sz(u"one"));
+}
+
+TEST(RegFileParse, KeysDeeperThan512LevelsAreRefused) {
+  auto file = [](int levels, const char* open) {
+    std::string line = open + std::string("HKEY_LOCAL_MACHINE");
+    for (int i = 0; i < levels; ++i) line += "\\k";
+    return "Windows Registry Editor Version 5.00\n\n" + line + "]\n";
+  };
+  const RegFile f = ParseOk(file(512, "["));
+  EXPECT_EQ(f.Keys().size(), 512u);
+  for (const std::string& bytes : {file(513, "["), file(513, "[-")}) {
+    const RegFileParseResult r = RegFile::Parse(bytes, u"HKEY_LOCAL_MACHINE");
+    EXPECT_FALSE(r.hive);
+    EXPECT_EQ(r.line, 3);
+    EXPECT_EQ(r.error, "a key is nested deeper than 512 levels");
+  }
+}
+
 TEST(RegFileParse, EmptyInputIsAnEmptyHive) {
   for (const std::string& bytes : {std::string(), std::string("\r\n  \n"), std::string("\xFF\xFE")}) {
     const RegFile f = ParseOk(bytes);

@@ -6,20 +6,12 @@
 #include <limits>
 
 #include "automation/AutomationError.h"
+#include "helpers/ErrorOf.h"
 
 namespace plumeta {
 namespace {
 
-// Returns the error number a call raises, or 0.
-template <class F>
-std::int32_t ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const AutomationError& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using testing_support::ErrorOf;
 
 TEST(Conversions, ToIntegerRoundsHalfToEvenAndOverflows) {
   struct Case {

@@ -13,7 +13,8 @@ namespace {
 
 using ::testing::HasSubstr;
 
-std::string ErrorOf(const std::vector<std::uint8_t>& bytes, const SigKey& key) {
+// Returns why a signature file is refused, or "accepted".
+std::string ReasonOf(const std::vector<std::uint8_t>& bytes, const SigKey& key) {
   try {
     ReadSigFile(bytes, key);
   } catch (const InkError& e) {
@@ -37,7 +38,7 @@ TEST_F(SigFileTest, RoundTripsUnderTheSameKey) {
 }
 
 TEST_F(SigFileTest, AnotherKeyIsRefusedClearly) {
-  EXPECT_EQ(ErrorOf(file_, SigKey::FromText(u"A1B2C3 document ")),
+  EXPECT_EQ(ReasonOf(file_, SigKey::FromText(u"A1B2C3 document ")),
             "signature file: wrong key or damaged data");
 }
 
@@ -45,7 +46,7 @@ TEST_F(SigFileTest, EveryFlippedBitIsRefused) {
   for (std::size_t i = 0; i < file_.size(); ++i) {
     std::vector<std::uint8_t> changed = file_;
     changed[i] ^= static_cast<std::uint8_t>(1u << (i % 8));
-    EXPECT_NE(ErrorOf(changed, key_), "accepted") << "byte " << i;
+    EXPECT_NE(ReasonOf(changed, key_), "accepted") << "byte " << i;
   }
 }
 
@@ -53,7 +54,7 @@ TEST_F(SigFileTest, EveryTruncationIsRefusedWithoutReadingPastTheEnd) {
   for (std::size_t n = 0; n < file_.size(); ++n) {
     // A copy of exactly n bytes, so that ASan sees any read past the end.
     const std::vector<std::uint8_t> cut(file_.begin(), file_.begin() + static_cast<std::ptrdiff_t>(n));
-    EXPECT_NE(ErrorOf(cut, key_), "accepted") << n;
+    EXPECT_NE(ReasonOf(cut, key_), "accepted") << n;
   }
 }
 
@@ -64,11 +65,11 @@ TEST_F(SigFileTest, HeaderFaultsAreNamed) {
   bad_version[5] = 2;
   const std::vector<std::uint8_t> only_header(file_.begin(), file_.begin() + 6);
   const std::vector<std::uint8_t> bmp = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0};
-  EXPECT_THAT(ErrorOf(bad_magic, key_), HasSubstr("bad magic"));
-  EXPECT_THAT(ErrorOf(bmp, key_), HasSubstr("bad magic"));
-  EXPECT_THAT(ErrorOf({}, key_), HasSubstr("bad magic"));
-  EXPECT_THAT(ErrorOf(bad_version, key_), HasSubstr("version 2 is not supported"));
-  EXPECT_THAT(ErrorOf(only_header, key_), HasSubstr("truncated"));
+  EXPECT_THAT(ReasonOf(bad_magic, key_), HasSubstr("bad magic"));
+  EXPECT_THAT(ReasonOf(bmp, key_), HasSubstr("bad magic"));
+  EXPECT_THAT(ReasonOf({}, key_), HasSubstr("bad magic"));
+  EXPECT_THAT(ReasonOf(bad_version, key_), HasSubstr("version 2 is not supported"));
+  EXPECT_THAT(ReasonOf(only_header, key_), HasSubstr("truncated"));
 }
 
 }  // namespace

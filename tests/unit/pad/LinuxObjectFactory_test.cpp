@@ -8,6 +8,7 @@
 
 #include "PadTestSupport.h"
 #include "adapters/linux/pad/ScrivexControl.h"
+#include "fakes/FakeIniFile.h"
 #include "fakes/FakeServices.h"
 
 namespace plumeta::pad {
@@ -121,8 +122,11 @@ TEST(LinuxObjectFactory, OptionsComeFromTheEnvironment) {
   }
   ::setenv("PLUMETA_PAD_INI", "D:\\Pads\\Other.ini", 1);
   ::setenv("PLUMETA_SIGNER_SCRIPT", script.c_str(), 1);
+  ::setenv("PLUMETA_ROOT", "/srv/plumeta", 1);
   const auto o = LinuxObjectFactory::OptionsFromEnvironment();
+  ::unsetenv("PLUMETA_ROOT");
   EXPECT_EQ(o.ini_path, "D:\\Pads\\Other.ini");
+  EXPECT_EQ(o.ini_host_path, "/srv/plumeta/drive_d/Pads/Other.ini");
   EXPECT_EQ(o.signer_script, "tap lcd 1,1\n");
   EXPECT_EQ(o.signer_script_name, script);
   ::setenv("PLUMETA_SIGNER_SCRIPT", "/nonexistent/script", 1);
@@ -130,6 +134,22 @@ TEST(LinuxObjectFactory, OptionsComeFromTheEnvironment) {
   ::unsetenv("PLUMETA_PAD_INI");
   ::unsetenv("PLUMETA_SIGNER_SCRIPT");
   EXPECT_EQ(LinuxObjectFactory::OptionsFromEnvironment().ini_path, "C:\\WINDOWS\\Scrivex.ini");
+}
+
+// Without the INI file the note says so and names the host file looked at.
+TEST(LinuxObjectFactory, WithoutTheIniFileTheNoteNamesTheHostPath) {
+  fakes::FakeIniFile ini;
+  fakes::FakeFileSystem files;
+  fakes::ManualClock clock;
+  std::ostringstream notes;
+  LinuxObjectFactory::Options o;
+  o.show_pad_window = false;
+  o.notes = &notes;
+  o.ini_host_path = "/srv/plumeta/drive_c/WINDOWS/Scrivex.ini";
+  LinuxObjectFactory factory(ini, files, clock, o);
+  EXPECT_EQ(notes.str(),
+            "Scrivex: the pad control's INI file C:\\WINDOWS\\Scrivex.ini is missing (looked for "
+            "/srv/plumeta/drive_c/WINDOWS/Scrivex.ini); using the built-in pad model LumavoLCD4X3\n");
 }
 
 }  // namespace

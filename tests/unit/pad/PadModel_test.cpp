@@ -5,12 +5,14 @@
 #include <sstream>
 
 #include "PadTestSupport.h"
+#include "fakes/FakeIniFile.h"
 
 namespace plumeta::pad {
 namespace {
 
-using testing::LoadIniText;
+using testing::IniOnFiles;
 using testing::ShippedIni;
+using testing::WithKey;
 
 const std::string kIni(kDefaultPadIniPath);
 
@@ -30,10 +32,10 @@ TEST(PadModel, ShippedIniDescribesEachModel) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fakes::FakeIniFile ini;
-    LoadIniText(ini, kIni, ShippedIni());
+    IniOnFiles shipped;
+    shipped.Write(kIni, ShippedIni());
     PadModel m;
-    ASSERT_TRUE(LoadPadModel(ini, kIni, c.name, m));
+    ASSERT_TRUE(LoadPadModel(shipped.ini, kIni, c.name, m));
     EXPECT_EQ(m.lcd_width, c.lcd_width);
     EXPECT_EQ(m.lcd_height, c.lcd_height);
     EXPECT_EQ(m.logical_width, c.logical_width);
@@ -42,9 +44,7 @@ TEST(PadModel, ShippedIniDescribesEachModel) {
     // The built-in stand-in of each model is the same as its shipped section.
     PadModel built_in;
     ASSERT_TRUE(BuiltInModel(c.name, built_in));
-    EXPECT_EQ(built_in.lcd_width, m.lcd_width);
-    EXPECT_EQ(built_in.logical_height, m.logical_height);
-    EXPECT_EQ(built_in.lcd_x_stop, m.lcd_x_stop);
+    EXPECT_EQ(built_in, m);
   }
 }
 
@@ -57,12 +57,11 @@ TEST(PadModel, PackedLcdSizeHoldsWidthLowAndHeightHigh) {
 }
 
 TEST(PadModel, AttachedSectionNamesModelAndVersion) {
-  fakes::FakeIniFile ini;
-  LoadIniText(ini, kIni, ShippedIni());
-  ini.Set(kIni, "VirtualPad", "Model", "LumavoLCD1X5");
-  ini.Set(kIni, "VirtualPad", "VersionText", "4.4.0.77");
+  IniOnFiles shipped;
+  shipped.Write(kIni, WithKey(WithKey(ShippedIni(), "VirtualPad", "Model", "LumavoLCD1X5"), "VirtualPad",
+                              "VersionText", "4.4.0.77"));
   std::ostringstream notes;
-  const AttachedPad pad = LoadAttachedPad(ini, kIni, notes);
+  const AttachedPad pad = LoadAttachedPad(shipped.ini, kIni, notes);
   EXPECT_EQ(pad.model.name, "LumavoLCD1X5");
   EXPECT_EQ(pad.model.version_text, "4.4.0.77");
   EXPECT_TRUE(pad.attached);
@@ -70,8 +69,9 @@ TEST(PadModel, AttachedSectionNamesModelAndVersion) {
   EXPECT_EQ(notes.str(), "");
 }
 
-// Without any INI file the built-in 320 x 240 model stands in, and one line says so.
-TEST(PadModel, MissingIniFallsBackToBuiltInModelWithOneNote) {
+// Without the named section, or without the whole file, the built-in model
+// stands in, and one line says which is missing.
+TEST(PadModel, AMissingSectionOrFileFallsBackToTheBuiltInModelWithOneNote) {
   fakes::FakeIniFile ini;
   std::ostringstream notes;
   const AttachedPad pad = LoadAttachedPad(ini, kIni, notes);
@@ -80,6 +80,14 @@ TEST(PadModel, MissingIniFallsBackToBuiltInModelWithOneNote) {
   EXPECT_FALSE(pad.from_ini);
   EXPECT_EQ(notes.str(),
             "Scrivex: no section [LumavoLCD4X3] in C:\\WINDOWS\\Scrivex.ini; using the built-in pad model "
+            "LumavoLCD4X3\n");
+
+  std::ostringstream missing;
+  LoadAttachedPad(ini, kIni, missing,
+                  std::string("/home/jdoe/.local/share/plumeta/drive_c/WINDOWS/Scrivex.ini"));
+  EXPECT_EQ(missing.str(),
+            "Scrivex: the pad control's INI file C:\\WINDOWS\\Scrivex.ini is missing (looked for "
+            "/home/jdoe/.local/share/plumeta/drive_c/WINDOWS/Scrivex.ini); using the built-in pad model "
             "LumavoLCD4X3\n");
 }
 
@@ -102,11 +110,10 @@ TEST(PadModel, DamagedGeometryIsHeldToSaneValues) {
 }
 
 TEST(PadModel, AttachedZeroMeansNoPad) {
-  fakes::FakeIniFile ini;
-  LoadIniText(ini, kIni, ShippedIni());
-  ini.Set(kIni, "VirtualPad", "Attached", "0");
+  IniOnFiles shipped;
+  shipped.Write(kIni, WithKey(ShippedIni(), "VirtualPad", "Attached", "0"));
   std::ostringstream notes;
-  EXPECT_FALSE(LoadAttachedPad(ini, kIni, notes).attached);
+  EXPECT_FALSE(LoadAttachedPad(shipped.ini, kIni, notes).attached);
 }
 
 }  // namespace

@@ -288,6 +288,41 @@ TEST_F(InkTest, TimeStampShowsOnlyWhenSwitchedOn) {
   EXPECT_EQ(bmp(u"C:\\Sig\\off2.bmp"), without);
 }
 
+// The window's loading writes id 25 = True and ids 21 and 22 = its Boolean
+// time stamp setting, in this order: whatever the setting, the hosted widget
+// keeps showing the ink, in black, and ImageTimeStamp follows the setting.
+TEST_F(InkTest, TheWindowsLoadingWritesKeepTheInkBlackAndShown) {
+  Put(*signed_, u"timeStamp", String(u"2026-12-14 09:30:05"));
+  QWidget* widget = signed_->Widget();
+  widget->resize(400, 200);
+  auto ink_pixels = [&] {
+    const QImage image = widget->grab().toImage();
+    int black = 0, coloured = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, y);
+        if (qRed(p) < 64 && qGreen(p) < 64 && qBlue(p) < 64) ++black;
+        if (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p)) ++coloured;
+      }
+    }
+    EXPECT_EQ(coloured, 0) << "ink and paper have no colour";
+    return black;
+  };
+  const int before = ink_pixels();
+  ASSERT_GT(before, 50);
+  for (const bool time_stamp : {false, true}) {
+    SCOPED_TRACE(time_stamp);
+    std::vector<Variant> on{true}, setting{time_stamp};
+    signed_->InvokeById(pad::kUnnamed25, InvokeKind::PropertyPut, on);
+    signed_->InvokeById(pad::kUnnamed21, InvokeKind::PropertyPut, setting);
+    signed_->InvokeById(pad::kImageTimeStamp, InvokeKind::PropertyPut, setting);
+    EXPECT_EQ(signed_->ImageTimeStamp(), time_stamp);
+    EXPECT_TRUE(signed_->TimeStampInWidget() == time_stamp);
+    // The ink is still there: the time stamp's band may take a little room.
+    EXPECT_GT(ink_pixels(), before / 2);
+  }
+}
+
 // Id 80 fills the time stamp with the local time; the others keep what they are given.
 TEST_F(InkTest, UnnamedIdsKeepTheirMeaning) {
   auto ctl = rig.factory->CreateHostedControl();

@@ -32,12 +32,7 @@ void SetFont(PadControl& c, int height, const String& face) {
   CallId(c, pad::kLCDSetFont, {I(height), I(0), I(0), I(0), I(0), I(0), face});
 }
 
-int CountSet(const LcdMemory& lcd, Plane plane, Rect r) {
-  int n = 0;
-  for (int y = r.y; y < r.y + r.h; ++y)
-    for (int x = r.x; x < r.x + r.w; ++x) n += lcd.Pixel(plane, x, y) ? 1 : 0;
-  return n;
-}
+using testing::CountSet;
 bool RowAllSet(const LcdMemory& lcd, Plane plane, int y, int x0, int x1) {
   for (int x = x0; x < x1; ++x)
     if (!lcd.Pixel(plane, x, y)) return false;

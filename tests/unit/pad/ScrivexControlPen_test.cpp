@@ -17,12 +17,7 @@ namespace {
 
 using Plane = LcdMemory::Plane;
 
-int CountSet(const LcdMemory& lcd, Plane plane, Rect r) {
-  int n = 0;
-  for (int y = r.y; y < r.y + r.h; ++y)
-    for (int x = r.x; x < r.x + r.w; ++x) n += lcd.Pixel(plane, x, y) ? 1 : 0;
-  return n;
-}
+using testing::CountSet;
 
 // A hosted control on a 320 x 240 pad with a script; it records its pen events.
 struct Signing {

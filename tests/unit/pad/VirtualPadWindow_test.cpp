@@ -45,5 +45,37 @@ TEST(VirtualPadWindow, MouseInkReachesTheControlAndTheLcdShows) {
   EXPECT_GT(qGray(shot.pixel(120 * s + s / 2, 60 * s)), 150);
 }
 
+// Id 186 shows the LCD inverted: the window's picture swaps dark and light
+// for set and clear pixels, and 0 brings the normal picture back.
+TEST(VirtualPadWindow, TheInvertedLcdShowsInThePicture) {
+  testing::PadRig rig;
+  auto ctl = rig.factory->CreateHostedControl();
+  std::vector<Variant> box{std::int16_t(1),  std::int16_t(1),  std::int16_t(10), std::int16_t(10),
+                           std::int16_t(20), std::int16_t(20), std::int16_t(0),  String()};
+  ctl->InvokeById(pad::kLCDWriteFile, InvokeKind::Method, box);  // sets a 20 x 20 block
+  std::vector<Variant> refresh{std::int16_t(3), std::int16_t(0), std::int16_t(0), std::int16_t(320),
+                               std::int16_t(240)};
+  ctl->InvokeById(pad::kLcdRefresh, InvokeKind::Method, refresh);
+  ASSERT_TRUE(rig.factory->Device().Lcd().Pixel(LcdMemory::Plane::kDisplay, 15, 15));
+  VirtualPadWindow window(rig.factory->Device());
+  const int s = window.Scale();
+  auto gray_at = [&](int x, int y) {
+    return qGray(window.grab().toImage().pixel(x * s + s / 2, y * s + s / 2));
+  };
+  auto invert = [&](int on) {
+    std::vector<Variant> a{std::int16_t(on)};
+    ctl->InvokeById(pad::kUnnamed186, InvokeKind::Method, a);
+  };
+  const int set_normal = gray_at(15, 15), clear_normal = gray_at(100, 100);
+  EXPECT_LT(set_normal, 100);
+  EXPECT_GT(clear_normal, 150);
+  invert(1);
+  EXPECT_EQ(gray_at(15, 15), clear_normal);
+  EXPECT_EQ(gray_at(100, 100), set_normal);
+  invert(0);
+  EXPECT_EQ(gray_at(15, 15), set_normal);
+  EXPECT_EQ(gray_at(100, 100), clear_normal);
+}
+
 }  // namespace
 }  // namespace plumeta::pad

@@ -2,8 +2,11 @@
 // named by D2XX_DEVICE_TABLE.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ProgramRun.h"
@@ -165,6 +168,47 @@ TEST_F(D2xxLibrary, LibraryVersionAndFailuresComeFromTheTable) {
   count = 1;
   DeviceListNode node;
   EXPECT_EQ(FT_GetDeviceInfoList(&node, &count), D2XX_OK);
+  EXPECT_EQ(count, 0u);
+}
+
+TEST_F(D2xxLibrary, ATableThatIsNoRegularFileOrTooLargeFailsWithStatus4) {
+  const std::string folder = (temp.path() / "folder").string();
+  std::filesystem::create_directory(folder);
+  const std::string fifo = (temp.path() / "pipe").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string large = (temp.path() / "large.txt").string();
+  {
+    // Comment lines only: the size alone makes it unreadable.
+    std::ofstream out(large, std::ios::binary);
+    const std::string line = "#" + std::string(1022, 'x') + "\n";
+    for (int i = 0; i < 16 * 1024 + 1; ++i) out << line;
+  }
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {folder, "is not a regular file"},
+      {"/dev/zero", "is not a regular file"},
+      {fifo, "is not a regular file"},
+      {large, "is larger than 16 MiB"},
+  };
+  for (const auto& c : cases) {
+    setenv("D2XX_DEVICE_TABLE", c.path.c_str(), 1);
+    std::uint32_t count = 7;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(FT_CreateDeviceInfoList(&count), D2XX_IO_ERROR) << c.path;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "d2xx: " + c.path + ": " + c.reason + "\n");
+    std::uint32_t version = 0;
+    EXPECT_EQ(FT_GetLibraryVersion(&version), D2XX_IO_ERROR) << c.path;
+  }
+
+  // Just under the bound is read; a missing file is a machine without devices.
+  std::filesystem::resize_file(large, 16u << 20);
+  setenv("D2XX_DEVICE_TABLE", large.c_str(), 1);
+  std::uint32_t count = 7;
+  EXPECT_NE(FT_CreateDeviceInfoList(&count), D2XX_IO_ERROR);
+  setenv("D2XX_DEVICE_TABLE", (temp.path() / "none.txt").c_str(), 1);
+  EXPECT_EQ(FT_CreateDeviceInfoList(&count), D2XX_OK);
   EXPECT_EQ(count, 0u);
 }
 

@@ -1,4 +1,4 @@
-#include "portfinder/LinuxExitStatus.h"
+#include "apps/Zolnar/LinuxExitStatus.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 namespace plumeta {
 namespace {
 
-using testing_bmp::BmpSpec;
+using testing_bmp::BmpShape;
 using testing_bmp::MakeBmp;
 using Bytes = std::vector<std::uint8_t>;
 using Texts = std::vector<String>;
@@ -77,13 +77,12 @@ TEST_F(BitmapTest, BytesOutsideTheFieldsComeBackAsZeros) {
   const Bytes file = MakeBmp(
       {.width = 3, .height = 2, .bits = 8, .header_size = 56, .gap = 6, .trailer = 3, .filler = 0x5A});
   Bitmap bmp = Loaded(file);
-  Bytes want(file.size(), 0);
-  std::copy(file.begin(), file.begin() + 54, want.begin());
-  const std::size_t offset = 14 + 56 + 6;
-  for (std::size_t y = 0; y < 2; ++y)
-    std::copy_n(file.begin() + offset + 4 * y, 3, want.begin() + offset + 4 * y);
-  // The padding of stored rows is kept: the rows are copied as stored.
-  for (std::size_t y = 0; y < 2; ++y) want[offset + 4 * y + 3] = 0x5A;
+  // The two rows are copied as stored, their padding included; the rest of the
+  // longer header, the gap and the trailer come back as zeros.
+  const std::ptrdiff_t offset = 14 + 56 + 6, rows = 2 * 4;
+  Bytes want = file;
+  std::fill(want.begin() + 54, want.begin() + offset, std::uint8_t{0});
+  std::fill(want.begin() + offset + rows, want.end(), std::uint8_t{0});
   EXPECT_EQ(bmp.SaveToByteArray().Bytes(), WithReservedZero(want));
   EXPECT_TRUE(fake.boxes.boxes.empty());
 }
@@ -457,13 +456,13 @@ TEST_F(BitmapTest, ConvertTo8BitGrayOfA32BitImage) {
 }
 
 TEST_F(BitmapTest, ConvertTo8BitGrayLeavesOtherImagesAlone) {
-  for (const BmpSpec& spec :
-       {BmpSpec{.width = 3, .bits = 8, .clr_used = 256}, BmpSpec{.width = 3, .bits = 24},
-        BmpSpec{.width = 3, .bits = 32, .clr_used = 256}}) {
-    const Bytes file = MakeBmp(spec);
+  for (const BmpShape& shape :
+       {BmpShape{.width = 3, .bits = 8, .clr_used = 256}, BmpShape{.width = 3, .bits = 24},
+        BmpShape{.width = 3, .bits = 32, .clr_used = 256}}) {
+    const Bytes file = MakeBmp(shape);
     Bitmap bmp = Loaded(file);
     bmp.ConvertTo8BitGray();
-    EXPECT_EQ(bmp.SaveToByteArray().Bytes(), WithReservedZero(file)) << spec.bits;
+    EXPECT_EQ(bmp.SaveToByteArray().Bytes(), WithReservedZero(file)) << shape.bits;
   }
   EXPECT_TRUE(fake.boxes.boxes.empty());
 }

@@ -7,7 +7,8 @@
 
 namespace plumeta::testing_bmp {
 
-struct BmpSpec {
+// The shape of a BMP file to make: its size, pixel format, header, palette and extra bytes.
+struct BmpShape {
   std::int32_t width = 1;
   std::int32_t height = 1;
   std::int16_t bits = 8;
@@ -31,7 +32,7 @@ inline void Put16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v)
 
 // Returns a BMP file: palette entry i is (blue i, green 2i, red 3i, reserved 0)
 // modulo 256; pixel byte k of pixel (x, y) is 16y + 4x + k + 1 modulo 256.
-inline std::vector<std::uint8_t> MakeBmp(const BmpSpec& s) {
+inline std::vector<std::uint8_t> MakeBmp(const BmpShape& s) {
   const std::int32_t bpp = (s.bits + 7) / 8;
   const std::int32_t row = (s.width * bpp + 3) / 4 * 4;
   const std::int32_t palette_at = 14 + s.header_size;

@@ -84,6 +84,28 @@ TEST_F(LogTest, AMissingFolderShowsAPlainBoxPerFailingWrite) {
   EXPECT_EQ(fake.boxes.boxes[0].kind, Box::kPlain);
 }
 
+TEST_F(LogTest, AFileThatCannotBeWrittenFailsAtTheOpenAndAtEveryWrite) {
+  fake.files.AddFile(u"C:\\Logs\\test.log", {'o', 'l', 'd'});
+  fake.files.MakeReadOnly(u"C:\\Logs\\test.log");
+  globals.g_Log->Msg(u"Log", u"lost");
+  EXPECT_EQ(fake.boxes.Texts(), (std::vector<String>{u"ERROR #70 Log:Msg:120 Permission denied",
+                                                     u"ERROR #70 Log:Msg:150 Permission denied",
+                                                     u"ERROR #70 Log:Msg:250 Permission denied"}));
+  EXPECT_EQ(fake.boxes.boxes[0].kind, Box::kPlain);
+  EXPECT_EQ(fake.files.Text(u"C:\\Logs\\test.log"), "old");
+}
+
+TEST_F(LogTest, TheHeaderAndTheFirstLineAreOneAppend) {
+  globals.g_Log->Msg(u"Log", u"first");
+  EXPECT_EQ(fake.files.appends, 1);
+  globals.g_Log->Msg(u"Log", u"second");
+  EXPECT_EQ(fake.files.appends, 2);
+  const auto lines = LogLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], kHeader);
+  EXPECT_EQ(lines[1].substr(26 + 18), "0000000.000 000.000 first");
+}
+
 TEST_F(LogTest, ErrBoxLogsThenShowsTheSystemModalWarning) {
   globals.g_AppTitle = u"PlumetaZEVDevice 2018.5.92.0";
   ErrBox(globals, u"ERROR #13 PlumetaZEVDevice:Class_Initialize:520 Type mismatch");

@@ -20,6 +20,9 @@ TEST_F(RegistryFuncsTest, ValueTypesReadAsText) {
   r.Set(kHkeyLocalMachine, kKey, "Euro", reg::kSz, {0x80, 0});
   r.Set(kHkeyLocalMachine, kKey, "MinusOne", reg::kDword, {0xFF, 0xFF, 0xFF, 0xFF});
   r.Set(kHkeyLocalMachine, kKey, "FortyTwo", reg::kDword, {42, 0, 0, 0});
+  r.Set(kHkeyLocalMachine, kKey, "ShortDword", reg::kDword, {0x34, 0x12});
+  r.Set(kHkeyLocalMachine, kKey, "EmptyDword", reg::kDword, {});
+  r.Set(kHkeyLocalMachine, kKey, "LongDword", reg::kDword, {1, 0, 0, 0, 0});
   r.Set(kHkeyLocalMachine, kKey, "Binary", reg::kBinary, {0x41, 0, 0x42, 0, 0x43, 0});
   r.Set(kHkeyLocalMachine, kKey, "OddBinary", reg::kBinary, {0x41, 0, 0x42});
   r.Set(kHkeyLocalMachine, kKey, "Expand", reg::kExpandSz, {'%', 'X', '%', 0});
@@ -28,10 +31,11 @@ TEST_F(RegistryFuncsTest, ValueTypesReadAsText) {
     String name;
     String want;
   };
-  for (const Case& c :
-       {Case{u"Three", u"abc"}, Case{u"NoTerminator", u"abc"}, Case{u"Empty", u""}, Case{u"Euro", u"\u20AC"},
-        Case{u"MinusOne", u"-1"}, Case{u"FortyTwo", u"42"}, Case{u"Binary", u"ABC"}, Case{u"OddBinary", u"A"},
-        Case{u"Expand", u""}, Case{u"Multi", u""}, Case{u"three", u"abc"}, Case{u"Missing", u""}}) {
+  for (const Case& c : {Case{u"Three", u"abc"}, Case{u"NoTerminator", u"abc"}, Case{u"Empty", u""},
+                        Case{u"Euro", u"\u20AC"}, Case{u"MinusOne", u"-1"}, Case{u"FortyTwo", u"42"},
+                        Case{u"ShortDword", u"4660"}, Case{u"EmptyDword", u"0"}, Case{u"LongDword", u"0"},
+                        Case{u"Binary", u"ABC"}, Case{u"OddBinary", u"A"}, Case{u"Expand", u""},
+                        Case{u"Multi", u""}, Case{u"three", u"abc"}, Case{u"Missing", u""}}) {
     EXPECT_EQ(Get(c.name), c.want) << ToUtf8(c.name);
   }
   EXPECT_EQ(RegKeyGetString(globals, kHkeyLocalMachine, u"SOFTWARE\\\\Nowhere", u"Three"), u"");

@@ -27,6 +27,13 @@ TEST_F(SmallArithmeticTest, MinDReturnsSinglePrecision) {
   EXPECT_EQ(MinD(0.5, 0.5), 0.5f);
   EXPECT_EQ(static_cast<double>(MinD(1.1, 2.0)), 1.10000002384185791015625);
   EXPECT_EQ(MinD(3.0, std::nan("")), 3.0f);
+  EXPECT_TRUE(std::isnan(MinD(std::nan(""), 3.0)));
+}
+
+TEST_F(SmallArithmeticTest, MinDOfEqualValuesIsTheSecond) {
+  // Zero and minus zero compare equal: the sign shows which one came back.
+  EXPECT_TRUE(std::signbit(MinD(0.0, -0.0)));
+  EXPECT_FALSE(std::signbit(MinD(-0.0, 0.0)));
 }
 
 TEST_F(SmallArithmeticTest, UBoundEx) {

@@ -1,6 +1,7 @@
 #include "adapters/linux/formats/RegFile.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace plumeta::adapters {
 namespace {
@@ -14,6 +15,24 @@ char16_t Fold(char16_t c) {
   if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 0x20);
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char16_t>(c - 0x20);
   return c;
+}
+
+// The name in the form that the indexes compare: case folded.
+String Folded(StringView name) {
+  String out(name);
+  for (char16_t& c : out) c = Fold(c);
+  return out;
+}
+
+// The index form of a key path: each folded part after a backslash, so that
+// the keys below a path are those whose form starts with its form and "\\".
+String FoldedPath(const std::vector<String>& path) {
+  String out;
+  for (const String& part : path) {
+    out.push_back(u'\\');
+    for (char16_t c : part) out.push_back(Fold(c));
+  }
+  return out;
 }
 
 bool IsValidUtf8(std::string_view s) {
@@ -239,13 +258,14 @@ RegFileParseResult RegFile::Parse(std::string_view bytes, const String& root_nam
         return fail(n, "a key line names another root key");
       }
       parts.erase(parts.begin());
+      if (parts.size() > kMaxDepth) return fail(n, "a key is nested deeper than 512 levels");
       if (remove) {
         hive.RemoveKey(parts);
         current = nullptr;
         in_removed_key = true;
       } else {
-        hive.CreateKey(parts);
-        current = hive.FindKey(parts);
+        bool created = false;
+        current = &hive.Ensure(parts, created);
         in_removed_key = false;
       }
       continue;
@@ -314,15 +334,9 @@ RegFileParseResult RegFile::Parse(std::string_view bytes, const String& root_nam
     }
     if (in_removed_key) continue;
     if (remove_value) {
-      auto& values = current->values;
-      for (auto it = values.begin(); it != values.end(); ++it) {
-        if (SameRegistryName(it->name, name)) {
-          values.erase(it);
-          break;
-        }
-      }
+      current->Remove(name);
     } else {
-      SetValue(*current, name, type, std::move(data));
+      current->Set(name, type, std::move(data));
     }
   }
   result.hive = std::move(hive);
@@ -331,11 +345,17 @@ RegFileParseResult RegFile::Parse(std::string_view bytes, const String& root_nam
 
 std::vector<std::uint8_t> RegFile::Serialize() const {
   String text = u"Windows Registry Editor Version 5.00\r\n\r\n";
-  for (const Key& key : keys_) {
-    text += u"[" + root_name_;
-    for (const String& part : key.path) text += u"\\" + part;
+  for (const std::optional<Key>& key : keys_) {
+    if (!key) continue;
+    text += u"[";
+    text += root_name_;
+    for (const String& part : key->path) {
+      text += u'\\';
+      text += part;
+    }
     text += u"]\r\n";
-    for (const Value& value : key.values) {
+    for (const Value* entry : key->Values()) {
+      const Value& value = *entry;
       String line;
       if (value.name.empty()) {
         line = u"@";
@@ -381,7 +401,8 @@ std::vector<std::uint8_t> RegFile::Serialize() const {
           }
         }
       }
-      text += line + u"\r\n";
+      text += line;
+      text += u"\r\n";
     }
     text += u"\r\n";
   }
@@ -390,63 +411,106 @@ std::vector<std::uint8_t> RegFile::Serialize() const {
   return out;
 }
 
-const RegFile::Key* RegFile::FindKey(const std::vector<String>& path) const {
-  for (const Key& key : keys_) {
-    if (key.path.size() != path.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < path.size() && same; ++i) same = SameRegistryName(key.path[i], path[i]);
-    if (same) return &key;
+std::vector<const RegFile::Value*> RegFile::Key::Values() const {
+  std::vector<const Value*> out;
+  out.reserve(index_.size());
+  for (const std::optional<Value>& slot : slots_) {
+    if (slot) out.push_back(&*slot);
   }
-  return nullptr;
+  return out;
+}
+
+const RegFile::Value* RegFile::Key::Find(StringView name) const {
+  const auto it = index_.find(Folded(name));
+  return it == index_.end() ? nullptr : &*slots_[it->second];
+}
+
+void RegFile::Key::Set(StringView name, std::uint32_t type, std::vector<std::uint8_t> data) {
+  const auto [it, inserted] = index_.try_emplace(Folded(name), slots_.size());
+  if (inserted) {
+    slots_.emplace_back(Value{String(name), type, std::move(data)});
+    return;
+  }
+  Value& value = *slots_[it->second];
+  value.type = type;
+  value.data = std::move(data);
+}
+
+bool RegFile::Key::Remove(StringView name) {
+  const auto it = index_.find(Folded(name));
+  if (it == index_.end()) return false;
+  slots_[it->second].reset();
+  index_.erase(it);
+  return true;
+}
+
+const RegFile::Key* RegFile::FindKey(const std::vector<String>& path) const {
+  const auto it = index_.find(FoldedPath(path));
+  return it == index_.end() ? nullptr : &*keys_[it->second];
 }
 
 RegFile::Key* RegFile::FindKey(const std::vector<String>& path) {
   return const_cast<Key*>(static_cast<const RegFile*>(this)->FindKey(path));
 }
 
+RegFile::Key& RegFile::Ensure(const std::vector<String>& path, bool& created) {
+  created = false;
+  const String folded = FoldedPath(path);
+  if (const auto it = index_.find(folded); it != index_.end()) return *keys_[it->second];
+  // Where each level's form ends; a key that exists has every key above it,
+  // so the search goes up from the key to the deepest one that exists.
+  std::vector<std::size_t> ends;
+  ends.reserve(path.size());
+  for (std::size_t i = 1; i < folded.size(); ++i) {
+    if (folded[i] == u'\\') ends.push_back(i);
+  }
+  ends.push_back(folded.size());
+  std::size_t have = path.size() - (path.empty() ? 0 : 1);  // levels that exist
+  while (have > 0 && index_.find(StringView(folded).substr(0, ends[have - 1])) == index_.end()) --have;
+  if (path.empty()) {
+    index_.emplace(folded, keys_.size());
+    keys_.emplace_back(Key({}));
+  }
+  for (std::size_t level = have; level < path.size(); ++level) {
+    index_.emplace(folded.substr(0, ends[level]), keys_.size());
+    keys_.emplace_back(
+        Key(std::vector<String>(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(level) + 1)));
+  }
+  created = true;
+  return *keys_.back();
+}
+
 bool RegFile::CreateKey(const std::vector<String>& path) {
   bool created = false;
-  std::vector<String> prefix;
-  if (path.empty() && !FindKey(prefix)) {
-    keys_.push_back(Key{prefix, {}});
-    created = true;
-  }
-  for (const String& part : path) {
-    prefix.push_back(part);
-    if (!FindKey(prefix)) {
-      keys_.push_back(Key{prefix, {}});
-      created = true;
-    }
-  }
+  Ensure(path, created);
   return created;
 }
 
-const RegFile::Value* RegFile::FindValue(const Key& key, StringView name) {
-  for (const Value& v : key.values) {
-    if (SameRegistryName(v.name, name)) return &v;
-  }
-  return nullptr;
-}
+const RegFile::Value* RegFile::FindValue(const Key& key, StringView name) { return key.Find(name); }
 
 void RegFile::SetValue(Key& key, StringView name, std::uint32_t type, std::vector<std::uint8_t> data) {
-  for (Value& v : key.values) {
-    if (SameRegistryName(v.name, name)) {
-      v.type = type;
-      v.data = std::move(data);
-      return;
-    }
-  }
-  key.values.push_back(Value{String(name), type, std::move(data)});
+  key.Set(name, type, std::move(data));
 }
 
 void RegFile::RemoveKey(const std::vector<String>& path) {
-  std::erase_if(keys_, [&](const Key& key) {
-    if (key.path.size() < path.size()) return false;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-      if (!SameRegistryName(key.path[i], path[i])) return false;
-    }
-    return true;
-  });
+  const String folded = FoldedPath(path);
+  auto drop = [&](auto from, auto to) {
+    for (auto it = from; it != to; ++it) keys_[it->second].reset();
+    index_.erase(from, to);
+  };
+  // The keys below: every form from folded + "\\" up to folded + "]" ("]"
+  // follows "\\"), since no name holds a backslash.
+  drop(index_.lower_bound(folded + u'\\'), index_.lower_bound(folded + u']'));
+  if (const auto it = index_.find(folded); it != index_.end()) drop(it, std::next(it));
+}
+
+std::vector<const RegFile::Key*> RegFile::Keys() const {
+  std::vector<const Key*> out;
+  out.reserve(index_.size());
+  for (const std::optional<Key>& key : keys_) {
+    if (key) out.push_back(&*key);
+  }
+  return out;
 }
 
 }  // namespace plumeta::adapters

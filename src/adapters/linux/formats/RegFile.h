@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,17 +17,37 @@ struct RegFileParseResult;
 // One hive of the registry as a .reg text file holds it: keys in file order,
 // each with its values in file order. Key and value names compare without
 // case; the data of every value is kept as the registry holds it (text values
-// as UTF-16LE with their terminating NUL).
+// as UTF-16LE with their terminating NUL). Finding, adding and removing a key
+// or a value takes logarithmic time, so that reading or writing a hive of n
+// keys and values takes O(n log n).
 class RegFile {
  public:
+  // The deepest a key may lie below the hive's root, as in the Windows registry.
+  static constexpr std::size_t kMaxDepth = 512;
+
   struct Value {
     String name;  // empty for the default value "@"
     std::uint32_t type = 0;
     std::vector<std::uint8_t> data;
   };
-  struct Key {
+  class Key {
+   public:
+    explicit Key(std::vector<String> key_path) : path(std::move(key_path)) {}
+
     std::vector<String> path;  // below the hive's root, e.g. {SOFTWARE, Tavex}
-    std::vector<Value> values;
+
+    // Returns the values in file order.
+    std::vector<const Value*> Values() const;
+    // Returns the value of that name, or nullptr.
+    const Value* Find(StringView name) const;
+    // Stores a value, replacing one of the same name where it stands.
+    void Set(StringView name, std::uint32_t type, std::vector<std::uint8_t> data);
+    // Removes the value of that name; returns whether there was one.
+    bool Remove(StringView name);
+
+   private:
+    std::vector<std::optional<Value>> slots_;           // file order; empty where removed
+    std::map<String, std::size_t, std::less<>> index_;  // folded name -> slot
   };
 
   // Makes an empty hive whose key lines begin with `root_name`
@@ -34,14 +56,16 @@ class RegFile {
 
   // Parses the bytes of a .reg file: UTF-16LE with a byte-order mark, UTF-8
   // (with or without a mark), or else Windows-1252. Empty bytes are an empty
-  // hive. Key lines must name `root_name`; "[-key]" and "name"=- remove.
+  // hive. Key lines must name `root_name` and lie at most kMaxDepth levels
+  // below it; "[-key]" and "name"=- remove.
   static RegFileParseResult Parse(std::string_view bytes, const String& root_name);
 
   // Returns the file text (header, key lines, value lines, CR LF line ends) as
   // UTF-16LE with a byte-order mark.
   std::vector<std::uint8_t> Serialize() const;
 
-  // Returns the key at a path, or nullptr.
+  // Returns the key at a path, or nullptr. A key found stays valid until the
+  // next key is created or removed.
   const Key* FindKey(const std::vector<String>& path) const;
   Key* FindKey(const std::vector<String>& path);
 
@@ -60,11 +84,16 @@ class RegFile {
   void RemoveKey(const std::vector<String>& path);
 
   const String& RootName() const { return root_name_; }
-  const std::vector<Key>& Keys() const { return keys_; }
+  // Returns the keys in file order.
+  std::vector<const Key*> Keys() const;
 
  private:
+  // Creates the missing keys down to the path and returns the key there.
+  Key& Ensure(const std::vector<String>& path, bool& created);
+
   String root_name_;
-  std::vector<Key> keys_;
+  std::vector<std::optional<Key>> keys_;              // file order; empty where removed
+  std::map<String, std::size_t, std::less<>> index_;  // folded path ("\A\B", "" for the root) -> slot
 };
 
 // The outcome of parsing: the hive, or the line and reason that stopped it.

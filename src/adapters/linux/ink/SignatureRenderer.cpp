@@ -14,7 +14,8 @@
 namespace plumeta::ink {
 namespace {
 
-void DrawText(QPainter& painter, const RenderOptions& options, const std::u16string& text, bool at_bottom) {
+void DrawCaption(QPainter& painter, const RenderOptions& options, const std::u16string& text,
+                 bool at_bottom) {
   QFont font(QStringLiteral("Liberation Sans"));
   const int pixel_size = std::max(10, options.height / 16);
   font.setPixelSize(pixel_size);
@@ -69,8 +70,8 @@ QImage RenderSignature(const Signature& sig, const RenderOptions& options) {
       qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing, options.antialias);
-    if (!options.annotation.empty()) DrawText(painter, options, options.annotation, false);
-    if (stamp) DrawText(painter, options, options.time_stamp, true);
+    if (!options.annotation.empty()) DrawCaption(painter, options, options.annotation, false);
+    if (stamp) DrawCaption(painter, options, options.time_stamp, true);
   }
   return image;
 }

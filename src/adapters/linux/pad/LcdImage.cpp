@@ -12,7 +12,7 @@ QImage LcdImage(const LcdMemory& lcd, LcdMemory::Plane plane, int scale, bool in
   image.fill(inverse ? dark : light);
   for (int y = 0; y < lcd.Height(); ++y) {
     for (int x = 0; x < lcd.Width(); ++x) {
-      if (lcd.Pixel(plane, x, y) == inverse) continue;
+      if (!lcd.Pixel(plane, x, y)) continue;
       for (int dy = 0; dy < scale; ++dy) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y * scale + dy));
         std::fill_n(row + x * scale, scale, inverse ? light : dark);

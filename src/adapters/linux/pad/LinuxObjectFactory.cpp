@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "adapters/linux/fingerprint/SimulatedFingerprintReader.h"
+#include "adapters/linux/DriveMappedFileSystem.h"
+#include "adapters/linux/MachineRoot.h"
 #include "automation/AutomationError.h"
 #include "platform/FingerprintReader.h"
 
@@ -28,6 +30,10 @@ LinuxObjectFactory::Options LinuxObjectFactory::OptionsFromEnvironment() {
   o.notes = &std::cerr;
   if (const char* ini = std::getenv("PLUMETA_PAD_INI"); ini != nullptr && *ini != '\0') o.ini_path = ini;
   if (const char* bmp = std::getenv("PLUMETA_FINGERPRINT_BMP"); bmp != nullptr) o.fingerprint_bmp = bmp;
+  if (const auto host = adapters::DriveMappedFileSystem(adapters::MachineRoot::FromEnvironment())
+                            .HostPath(FromUtf8(o.ini_path))) {
+    o.ini_host_path = host->string();
+  }
   if (const char* script = std::getenv("PLUMETA_SIGNER_SCRIPT"); script != nullptr && *script != '\0') {
     std::ifstream in(script, std::ios::binary);
     std::string text(static_cast<std::size_t>(kMaxScriptBytes) + 1, '\0');
@@ -49,7 +55,11 @@ LinuxObjectFactory::LinuxObjectFactory(IniFile& ini, FileSystem& files, Clock& c
   static NullBuffer null_buffer;
   static std::ostream null_stream(&null_buffer);
   std::ostream& notes = options_.notes ? *options_.notes : null_stream;
-  device_ = std::make_shared<VirtualPadDevice>(LoadAttachedPad(ini, options_.ini_path, notes));
+  std::optional<std::string> missing;
+  if (!files_.FileExists(FromUtf8(options_.ini_path))) {
+    missing = options_.ini_host_path.empty() ? std::string("no host path known") : options_.ini_host_path;
+  }
+  device_ = std::make_shared<VirtualPadDevice>(LoadAttachedPad(ini, options_.ini_path, notes, missing));
   if (!options_.signer_script.empty()) {
     SignerScript script = ParseSignerScript(options_.signer_script);
     if (script.Ok()) {

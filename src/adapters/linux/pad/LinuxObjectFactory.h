@@ -27,6 +27,8 @@ class LinuxObjectFactory : public ObjectFactory {
   struct Options {
     // The control's INI file, in the path form the IniFile service takes.
     std::string ini_path = std::string(kDefaultPadIniPath);
+    // The host file that ini_path names, shown in the note when it is missing.
+    std::string ini_host_path;
     // A signer script's text (played after the tablet first opens) and where it came from.
     std::string signer_script;
     std::string signer_script_name;
@@ -42,9 +44,10 @@ class LinuxObjectFactory : public ObjectFactory {
   };
 
   // Reads the options from the environment: PLUMETA_PAD_INI (another INI
-  // path), PLUMETA_SIGNER_SCRIPT (the file of a signer script, read here;
-  // a file that cannot be read is noted and ignored) and PLUMETA_FINGERPRINT_BMP
-  // (the fingerprint reader's BMP file). Notes go to stderr.
+  // path, mapped to a host file below $PLUMETA_ROOT), PLUMETA_SIGNER_SCRIPT
+  // (the file of a signer script, read here; a file that cannot be read is
+  // noted and ignored) and PLUMETA_FINGERPRINT_BMP (the fingerprint reader's
+  // BMP file). Notes go to stderr.
   static Options OptionsFromEnvironment();
 
   LinuxObjectFactory(IniFile& ini, FileSystem& files, Clock& clock, Options options);

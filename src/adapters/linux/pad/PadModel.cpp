@@ -157,7 +157,8 @@ bool LoadPadModel(IniFile& ini, std::string_view path, std::string_view section,
   return true;
 }
 
-AttachedPad LoadAttachedPad(IniFile& ini, std::string_view path, std::ostream& warnings) {
+AttachedPad LoadAttachedPad(IniFile& ini, std::string_view path, std::ostream& warnings,
+                            const std::optional<std::string>& missing_host_path) {
   AttachedPad pad;
   std::string name = Read(ini, path, kAttachedSection, "Model", "");
   if (name.empty()) name = "LumavoLCD4X3";
@@ -165,8 +166,13 @@ AttachedPad LoadAttachedPad(IniFile& ini, std::string_view path, std::ostream& w
   if (!LoadPadModel(ini, path, name, pad.model)) {
     pad.from_ini = false;
     if (!BuiltInModel(name, pad.model)) BuiltInModel("LumavoLCD4X3", pad.model);
-    warnings << "Scrivex: no section [" << name << "] in " << path << "; using the built-in pad model "
-             << pad.model.name << "\n";
+    if (missing_host_path) {
+      warnings << "Scrivex: the pad control's INI file " << path << " is missing (looked for "
+               << *missing_host_path << "); using the built-in pad model " << pad.model.name << "\n";
+    } else {
+      warnings << "Scrivex: no section [" << name << "] in " << path << "; using the built-in pad model "
+               << pad.model.name << "\n";
+    }
   }
   const std::string version = Read(ini, path, kAttachedSection, "VersionText", "");
   if (!version.empty()) pad.model.version_text = version;

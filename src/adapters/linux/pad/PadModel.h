@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -54,6 +55,8 @@ struct PadModel {
   bool HasLcd() const { return lcd_width > 0 && lcd_height > 0; }
   // The LCD size packed as LcdSize answers it: width low 16 bits, height high 16; 0 without LCD.
   std::int32_t PackedLcdSize() const;
+
+  friend bool operator==(const PadModel&, const PadModel&) = default;
 };
 
 // The built-in models: "LumavoLCD4X3" (320 x 240 LCD), "LumavoLCD1X5" (240 x 64 LCD)
@@ -77,8 +80,10 @@ struct AttachedPad {
 // text (VersionText=) and may say that no pad is attached (Attached=0); the
 // model's own section holds its geometry. When that section is missing, the
 // built-in model of that name (or "LumavoLCD4X3") stands in and one line says
-// so on `warnings`.
-AttachedPad LoadAttachedPad(IniFile& ini, std::string_view path, std::ostream& warnings);
+// so on `warnings`: that the file is missing, with the host path looked at
+// when `missing_host_path` gives it, or else that the section is.
+AttachedPad LoadAttachedPad(IniFile& ini, std::string_view path, std::ostream& warnings,
+                            const std::optional<std::string>& missing_host_path = std::nullopt);
 
 // Reads one model's section; returns false (model untouched) when the file has no such section.
 bool LoadPadModel(IniFile& ini, std::string_view path, std::string_view section, PadModel& model);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 #include "adapters/linux/ink/ImageFiles.h"
 #include "adapters/linux/ink/InkError.h"
@@ -24,8 +25,15 @@ constexpr std::int32_t kMaxPoints = 1000000;
 // The largest image side the control renders.
 constexpr std::int32_t kMaxImageSide = 10000;
 
-String InkMessage(const char16_t* what, const ink::InkError& e) {
-  return String(u"Scrivex: ") + what + u": " + FromUtf8(e.what());
+// Runs an ink routine; its failure becomes the control's automation error of
+// that number, saying what could not be done and why.
+template <class F>
+auto InkCall(std::int32_t number, const char16_t* what, F&& routine) -> decltype(routine()) {
+  try {
+    return std::forward<F>(routine)();
+  } catch (const ink::InkError& e) {
+    throw AutomationError(number, String(u"Scrivex: ") + what + u": " + FromUtf8(e.what()));
+  }
 }
 
 std::int32_t Packed(std::int32_t low, std::int32_t high) {
@@ -224,12 +232,10 @@ void ScrivexControl::OnPen(const PenEvent& event) {
 
 String ScrivexControl::SigString() {
   if (sig_.Empty()) return String();
-  try {
+  return InkCall(padErr::kPenData, u"the pen data cannot be written", [&] {
     if (encryption_mode_ == 2) return FromUtf8(ink::SealPenData(sig_, key_));
     return FromUtf8(ink::EncodePenData(sig_, compression_mode_));
-  } catch (const ink::InkError& e) {
-    throw AutomationError(padErr::kPenData, InkMessage(u"the pen data cannot be written", e));
-  }
+  });
 }
 
 void ScrivexControl::SetSigString(const String& v) {
@@ -238,13 +244,9 @@ void ScrivexControl::SetSigString(const String& v) {
     return;
   }
   const std::string text = ToUtf8(v);
-  ink::Signature loaded;
-  try {
-    loaded = encryption_mode_ == 2 ? ink::OpenPenData(text, key_) : ink::DecodePenData(text);
-  } catch (const ink::InkError& e) {
-    throw AutomationError(padErr::kPenData, InkMessage(u"the pen data cannot be loaded", e));
-  }
-  Adopt(std::move(loaded));
+  Adopt(InkCall(padErr::kPenData, u"the pen data cannot be loaded", [&] {
+    return encryption_mode_ == 2 ? ink::OpenPenData(text, key_) : ink::DecodePenData(text);
+  }));
 }
 
 void ScrivexControl::Adopt(ink::Signature loaded) {
@@ -286,23 +288,14 @@ String ScrivexControl::SigGetShortKey() { return ink::ShortKey(sig_); }
 
 bool ScrivexControl::ImportSigFile(const String& path) {
   const std::vector<std::uint8_t> bytes = files_.ReadBytes(path);
-  ink::Signature loaded;
-  try {
-    loaded = ink::ReadSigFile(bytes, key_);
-  } catch (const ink::InkError& e) {
-    throw AutomationError(padErr::kSigFile, InkMessage(u"the signature file cannot be read", e));
-  }
-  Adopt(std::move(loaded));
+  Adopt(InkCall(padErr::kSigFile, u"the signature file cannot be read",
+                [&] { return ink::ReadSigFile(bytes, key_); }));
   return true;
 }
 
 bool ScrivexControl::ExportSigFile(const String& path) {
-  std::vector<std::uint8_t> bytes;
-  try {
-    bytes = ink::MakeSigFile(sig_, key_);
-  } catch (const ink::InkError& e) {
-    throw AutomationError(padErr::kSigFile, InkMessage(u"the signature file cannot be made", e));
-  }
+  const std::vector<std::uint8_t> bytes = InkCall(padErr::kSigFile, u"the signature file cannot be made",
+                                                  [&] { return ink::MakeSigFile(sig_, key_); });
   files_.WriteBytes(path, bytes, WriteMode::kReplace);
   return true;
 }
@@ -528,12 +521,15 @@ bool ScrivexControl::WriteImageFile(const String& path) {
 
 void ScrivexControl::BitMapBufferWrite() {
   const std::int32_t format = image_format_ >= 0 && image_format_ <= 2 ? image_format_ : 0;
-  try {
-    bitmap_buffer_ = ink::EncodeImageFile(SignatureForRender(), RenderOptionsNow(), format);
-  } catch (const ink::InkError& e) {
-    bitmap_buffer_.clear();
-    throw AutomationError(padErr::kPenData, InkMessage(u"the image cannot be made", e));
-  }
+  bitmap_buffer_.clear();
+  bitmap_buffer_ = InkCall(padErr::kPenData, u"the image cannot be made", [&] {
+    return ink::EncodeImageFile(SignatureForRender(), RenderOptionsNow(), format);
+  });
+}
+
+void ScrivexControl::SettimeStamp(const String& v) {
+  time_stamp_ = v;
+  if (time_stamp_in_widget_) Changed();
 }
 
 // ---------------------------------------------------------------- unnamed ids
@@ -543,13 +539,13 @@ Variant ScrivexControl::GetUnnamed(DispId id) {
     case pad::kUnnamed3:
       return std::max(logical_x_, logical_y_);
     case pad::kUnnamed21:
-      return show_ink_;
+      return time_stamp_in_widget_;
     case pad::kUnnamed23:
       return annotation_in_image_;
     case pad::kUnnamed24:
       return annotation_in_widget_;
     case pad::kUnnamed25:
-      return ink_colour_;
+      return smooth_ink_;
     case pad::kUnnamed39:
       return widget_sizes_[0];
     case pad::kUnnamed42:
@@ -582,7 +578,7 @@ void ScrivexControl::PutUnnamed(DispId id, const Variant& value) {
   };
   switch (id) {
     case pad::kUnnamed21:
-      show_ink_ = CBool(value);
+      time_stamp_in_widget_ = CBool(value);
       Changed();
       return;
     case pad::kUnnamed23:
@@ -593,7 +589,7 @@ void ScrivexControl::PutUnnamed(DispId id, const Variant& value) {
       Changed();
       return;
     case pad::kUnnamed25:
-      ink_colour_ = CLng(value) & 0xFFFFFF;
+      smooth_ink_ = CBool(value);
       Changed();
       return;
     case pad::kUnnamed39:
@@ -619,7 +615,7 @@ Variant ScrivexControl::CallUnnamed(DispId id, std::vector<Variant>& args) {
       char text[40];
       std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
                     t.minute, t.second);
-      time_stamp_ = FromUtf8(text);
+      SettimeStamp(FromUtf8(text));
       return Empty{};
     }
     case pad::kUnnamed109:

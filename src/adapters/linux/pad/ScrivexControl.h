@@ -41,10 +41,14 @@ inline constexpr std::int32_t kSigFile = err::kObjectDefinedBase + 514;
 //
 // The ids whose role the program does not fix mean this here:
 //   3   (get)  the longer side of the logical tablet; a pad above 3000 is a big pad
-//   21  (prop) Boolean: the hosted widget shows the ink (True by default)
+//   21  (prop) Boolean: the hosted widget shows timeStamp under the ink (False by
+//              default); with ImageTimeStamp (22), which draws it into rendered
+//              images, the window switches both with its time stamp setting
 //   23  (prop) Boolean: AnnotationText is drawn into rendered images (False by default)
 //   24  (prop) Boolean: the hosted widget shows AnnotationText under the ink (False by default)
-//   25  (prop) Long: the ink colour of the hosted widget, 0xRRGGBB (0, black, by default)
+//   25  (prop) Boolean: the hosted widget smooths (anti-aliases) its ink (True by
+//              default; the window sets it True)
+// Whatever these hold, the widget shows the ink, in black.
 //   39, 42 (prop) the hosted widget's minimum and preferred height in pixels
 //   45, 48 (prop) the hosted widget's minimum and preferred width in pixels
 //   51  (prop) Boolean: the tablet reopens by itself when a disconnected pad comes
@@ -75,9 +79,9 @@ class ScrivexControl : public PadControl {
   VirtualPadDevice* Device() const { return device_.get(); }
   // Called after the ink or the widget's looks change (the widget repaints).
   void SetChangeHook(std::function<void()> hook) { change_hook_ = std::move(hook); }
-  bool ShowInk() const { return show_ink_; }
   bool AnnotationInWidget() const { return annotation_in_widget_; }
-  std::int32_t InkColour() const { return ink_colour_; }
+  bool TimeStampInWidget() const { return time_stamp_in_widget_; }
+  bool SmoothInk() const { return smooth_ink_; }
   std::array<std::int32_t, 4> WidgetSizes() const { return widget_sizes_; }
 
   // --- Tablet
@@ -128,7 +132,7 @@ class ScrivexControl : public PadControl {
 
   // --- Stamp and annotation
   String timeStamp() override { return time_stamp_; }
-  void SettimeStamp(const String& v) override { time_stamp_ = v; }
+  void SettimeStamp(const String& v) override;
   bool ImageTimeStamp() override { return image_time_stamp_; }
   void SetImageTimeStamp(bool v) override { image_time_stamp_ = v; }
   String AnnotationText() override { return annotation_; }
@@ -266,10 +270,10 @@ class ScrivexControl : public PadControl {
   std::array<std::int32_t, 3> antialias_params_{};
   std::vector<std::uint8_t> bitmap_buffer_;
 
-  bool show_ink_ = true;
+  bool time_stamp_in_widget_ = false;
   bool annotation_in_image_ = false;
   bool annotation_in_widget_ = false;
-  std::int32_t ink_colour_ = 0;
+  bool smooth_ink_ = true;
   std::array<std::int32_t, 4> widget_sizes_{66, 132, 66, 132};  // ids 39, 42, 45, 48
   bool auto_reconnect_ = true;
   std::int32_t repaints_ = 0;

@@ -39,26 +39,28 @@ void ScrivexWidget::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), Qt::white);
   if (!control_) return;
   QRect area = rect();
-  if (control_->AnnotationInWidget() && !control_->AnnotationText().empty()) {
-    const auto& text = control_->AnnotationText();
-    const int band = fontMetrics().height() + 4;
+  // Text bands under the ink, from the bottom up: the annotation, the time stamp.
+  auto band = [&](bool shown, const String& text) {
+    if (!shown || text.empty()) return;
+    const int height = fontMetrics().height() + 4;
     painter.setPen(Qt::darkGray);
-    painter.drawText(area.adjusted(4, area.height() - band, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(area.x() + 4, area.bottom() + 1 - height, area.width() - 8, height),
+                     Qt::AlignLeft | Qt::AlignVCenter,
                      QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
-    area.setHeight(std::max(area.height() - band, 1));
-  }
-  if (!control_->ShowInk()) return;
+    area.setHeight(std::max(area.height() - height, 1));
+  };
+  band(control_->AnnotationInWidget(), control_->AnnotationText());
+  band(control_->TimeStampInWidget(), control_->timeStamp());
   const auto& sig = control_->Ink();
   const double lw = std::max(sig.logical_width, 1);
   const double lh = std::max(sig.logical_height, 1);
   const double scale = std::min(area.width() / lw, area.height() / lh);
   const double ox = area.x() + (area.width() - lw * scale) / 2;
   const double oy = area.y() + (area.height() - lh * scale) / 2;
-  const auto c = control_->InkColour();
-  QPen pen(QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF), 2);
+  QPen pen(Qt::black, 2);
   pen.setCapStyle(Qt::RoundCap);
   pen.setJoinStyle(Qt::RoundJoin);
-  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::Antialiasing, control_->SmoothInk());
   painter.setPen(pen);
   for (const auto& stroke : sig.strokes) {
     if (stroke.points.empty()) continue;

@@ -6,8 +6,9 @@ namespace plumeta::pad {
 
 class ScrivexControl;
 
-// The widget a window hosts to show the control's ink: the logical tablet
-// fitted into the widget, the annotation under it when the control says so.
+// The widget a window hosts to show the control's ink, in black: the logical
+// tablet fitted into the widget, the annotation and the time stamp under it
+// when the control says so.
 class ScrivexWidget : public QWidget {
   Q_OBJECT
 
