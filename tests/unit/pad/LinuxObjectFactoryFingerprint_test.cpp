@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "PadTestSupport.h"
+#include "fakes/FakeIniFile.h"
 #include "adapters/linux/fingerprint/SimulatedFingerprintReader.h"
 #include "automation/Conversions.h"
 
