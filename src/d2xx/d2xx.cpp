@@ -4,9 +4,11 @@
 // library's functions.
 #include "d2xx/d2xx.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -43,6 +47,7 @@ constexpr std::size_t kMaxTableBytes = 16u << 20;
 // missing file. Returns the reason when the file cannot be read: not a regular
 // file (a folder, a device such as /dev/zero, a pipe), larger than the bound,
 // or refused.
+#ifndef _WIN32
 std::optional<std::string> ReadTableFile(const char* path, std::string& text) {
   text.clear();
   // Non-blocking, so that a pipe put in the table's place cannot hold the open.
@@ -75,6 +80,38 @@ std::optional<std::string> ReadTableFile(const char* path, std::string& text) {
   if (error) text.clear();
   return error;
 }
+#else
+// Windows has no device files or pipes that a path of the table can name
+// except through \\.\ names, which are no regular files either.
+std::optional<std::string> ReadTableFile(const char* path, std::string& text) {
+  text.clear();
+  std::error_code ec;
+  const std::filesystem::path file(path);
+  const auto status = std::filesystem::status(file, ec);
+  if (ec || status.type() == std::filesystem::file_type::not_found) {
+    if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
+    return std::string("cannot be opened: ") + ec.message();
+  }
+  if (status.type() != std::filesystem::file_type::regular) return std::string("is not a regular file");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::string("cannot be opened: ") + std::strerror(errno);
+  char buffer[65536];
+  while (in) {
+    in.read(buffer, sizeof buffer);
+    const auto n = static_cast<std::size_t>(in.gcount());
+    if (text.size() + n > kMaxTableBytes) {
+      text.clear();
+      return std::string("is larger than 16 MiB");
+    }
+    text.append(buffer, n);
+  }
+  if (in.bad()) {
+    text.clear();
+    return std::string("cannot be read");
+  }
+  return std::nullopt;
+}
+#endif
 
 struct Library {
   std::mutex mutex;

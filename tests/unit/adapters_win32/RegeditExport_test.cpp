@@ -80,7 +80,7 @@ TEST(RegeditExport, ValuesWrittenByTheAdapterReadBackThroughTheRegReader) {
   ASSERT_TRUE(parsed.hive) << "line " << parsed.line << ": " << parsed.error;
   const adapters::RegFile::Key* exported = parsed.hive->FindKey(adapters::SplitKeyPath(FromUtf8(path)));
   ASSERT_NE(exported, nullptr);
-  EXPECT_EQ(exported->values.size(), std::size(values));
+  EXPECT_EQ(exported->Values().size(), std::size(values));
 
   HKEY raw = nullptr;
   ASSERT_EQ(::RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &raw), ERROR_SUCCESS);

@@ -338,11 +338,16 @@ TEST_F(ZolnarProgram, MalformedTableNamesFileAndLine) {
 }
 
 TEST_F(ZolnarProgram, AFolderOrADeviceAsTableEndsWithStatus4) {
-  for (const std::string& table : {temp.path().string(), std::string("/dev/zero")}) {
+#ifdef _WIN32
+  const std::vector<std::string> tables{temp.path().string()};
+#else
+  const std::vector<std::string> tables{temp.path().string(), std::string("/dev/zero")};
+#endif
+  for (const std::string& table : tables) {
     ProgramResult r = RunProgram(ZOLNAR_PATH, "Zolnar", {}, "D2XX_DEVICE_TABLE", table, temp);
     EXPECT_EQ(r.err, "d2xx: " + table + ": is not a regular file\n");
     EXPECT_EQ(r.out, "FTDI Library V\nNo matching ports of 0 total FTDI ports\nExit(-4)\n");
-    EXPECT_EQ(r.exitStatus, 252);
+    EXPECT_EQ(r.exitStatus, Exits(-4, 252));
   }
 }
 
