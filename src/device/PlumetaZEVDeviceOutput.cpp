@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <utility>
 
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
@@ -65,9 +66,15 @@ String TimeDigits(const DateTime& t) {
 }
 
 // Returns the bytes a member gave back; error 13 when it gave no byte array.
-ByteArray BytesOf(const Variant& value) {
-  if (const auto* bytes = std::get_if<ByteArray>(&value)) return *bytes;
+ByteArray BytesOf(Variant value) {
+  if (auto* bytes = std::get_if<ByteArray>(&value)) return std::move(*bytes);
   Raise(err::kTypeMismatch);
+}
+
+// Returns the text of a value, taking it over when it is one.
+String TextOf(Variant value) {
+  if (auto* text = std::get_if<String>(&value)) return std::move(*text);
+  return CStr(value);
 }
 
 // Copies the pen data and what shapes its image from the window's pad control
@@ -264,7 +271,7 @@ String PlumetaZEVDevice::GetSigData(std::int32_t& DataType, std::int32_t ImageXS
     p.Step(870, [&] { CallByName(img(), u"BitMapBufferClose"); });
     Variant encoded;
     p.Step(880, [&] { encoded = Base64Encode(globals_, bytes); });
-    p.Step(960, [&] { result = CStr(encoded); });
+    p.Step(960, [&] { result = TextOf(std::move(encoded)); });
   }
 
   p.Step(980, [&] { pad()->SetKeyString(globals_.g_PadKeyString); });
