@@ -14,7 +14,7 @@
 #include "adapters/linux/ink/ImageFiles.h"
 #include "adapters/linux/ink/PenDataText.h"
 #include "support/Base64Funcs.h"
-#include "unit/device_linux/LinuxDeviceRig.h"
+#include "unit/device_pad/LinuxDeviceRig.h"
 
 namespace plumeta {
 namespace {

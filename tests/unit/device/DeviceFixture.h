@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,52 +13,94 @@
 #include "fakes/FakePlatform.h"
 #include "fakes/RecordingSignatureHost.h"
 #include "support/GlobalVars.h"
-#include "support/Log.h"
 
 namespace plumeta {
 
-// A device object on fake services, its state built directly: a loaded
-// capture window hosting the recording pad control `pad`, the recording
-// render instance `image`, the recording host, and a log at C:\Logs\test.log.
-// Everything the set-up recorded is forgotten before the test runs.
+// A device object on fake services.
+//
+// - The settings live in the fake registry under the edition's key (Setting);
+//   the log is on ("LogEnabled" 1) and the user is jdoe, so with the fake
+//   clock's date the log file is C:/Tavex/Temp/Plumetajdoe261214.log.
+// - The window hosts `pad` (the recording pad control registered as
+//   "SCRIVEXLib.Scrivex"); its logical size is 2000 x 1000 and its LCD 320 x 240.
+// - Every window-less pad control ("SCRIVEX.ScrivexCtrl.1" and
+//   "Scrivex.SCRIVEXCTRL.1", one ProgID to the factory) is a new recording pad
+//   control, kept in `window_less` in the order made; Render() is the device's
+//   render instance.
+// - `host` is the recording host callback object.
+//
+// Create() runs the creation step; Initialize() creates and initializes the
+// device with `host` and then calls Mark(), which forgets what was recorded so
+// far (pad calls, host calls, boxes, form records, log lines, process starts).
 class DeviceFixture : public ::testing::Test {
  protected:
   explicit DeviceFixture(const Edition& edition = editions::k2018_2) : globals(fake.platform, edition) {
-    fake.files.AddFolder(u"C:\\Logs");
+    fake.session.user = u"jdoe";
+    Setting("LogEnabled", "1");
     fake.objects.Register(kPadHostedClass, [this] { return pad; });
-    device = std::make_shared<PlumetaZEVDevice>(globals);
-    // After the creation step, which starts a log of its own.
-    globals.g_Log = std::make_shared<Log>(globals);
-    globals.g_Log->Init(u"C:\\Logs\\test.log");
-    globals.g_Log->SetEnabled(true);
-    globals.g_UserName = u"jdoe";
-    globals.g_ImagePath = u"C:\\Tavex\\Temp\\";
-    window = std::make_shared<SignCaptureForm>(globals);
-    window->SetEvents(device);
-    window->Load();
-    device->m_SignCaptureForm = window;
-    device->m_ImageCtrl = image;
-    device->m_Host = host;
-    Forget();
+    fake.objects.Register(kPadProgIdRender, [this] {
+      auto made = std::make_shared<fakes::FakePadControl>();
+      window_less.push_back(made);
+      return made;
+    });
+    pad->SetTabletLogicalXSize(2000);
+    pad->SetTabletLogicalYSize(1000);
+    pad->ClearCalls();
   }
 
-  // Forgets the calls, records, boxes and log lines made so far.
-  void Forget() {
+  // The edition's settings key as the registry gets it.
+  std::string SettingsKey() const { return ToUtf8(globals.edition.settings_key); }
+
+  // Stores a setting of the edition's key as text (REG_SZ).
+  void Setting(const std::string& name, const std::string& text) {
+    fake.registry.SetString(kHkeyLocalMachine, SettingsKey(), name, text);
+  }
+  // Stores a setting of the edition's key as a REG_DWORD.
+  void SettingDword(const std::string& name, std::uint32_t value) {
+    fake.registry.Set(kHkeyLocalMachine, SettingsKey(), name, reg::kDword,
+                      {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+                       static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)});
+  }
+
+  // Creates a device object into `device` (the creation step runs) and returns it.
+  std::shared_ptr<PlumetaZEVDevice> Create() {
+    device = std::make_shared<PlumetaZEVDevice>(globals);
+    return device;
+  }
+
+  // Creates the device, initializes it with `host`, then Mark(). Returns
+  // what Initialize returned.
+  bool Initialize() {
+    Create();
+    const bool result = device->Initialize(host);
+    Mark();
+    return result;
+  }
+
+  // Forgets everything recorded so far.
+  void Mark() {
     pad->ClearCalls();
-    image->ClearCalls();
+    for (const auto& control : window_less) control->ClearCalls();
     host->calls.clear();
-    if (Form()) Form()->ClearRecords();
     fake.boxes.boxes.clear();
+    fake.processes.starts.clear();
+    if (Form()) Form()->ClearRecords();
     log_mark = LogLines().size();
   }
 
-  // The window's form as the fake toolkit made it.
+  // The device's capture window, or null.
+  std::shared_ptr<SignCaptureForm> Window() const { return device ? device->m_SignCaptureForm : nullptr; }
+  // The newest form of the fake toolkit, or null.
   fakes::FakeForm* Form() const { return fake.forms.Last(); }
+  // The device's render instance, or null.
+  std::shared_ptr<fakes::FakePadControl> Render() const {
+    return device ? std::dynamic_pointer_cast<fakes::FakePadControl>(device->m_ImageCtrl) : nullptr;
+  }
 
   // The log file's lines (without CR LF).
   std::vector<std::string> LogLines() const {
     std::vector<std::string> lines;
-    const std::string text = fake.files.Text(u"C:\\Logs\\test.log");
+    const std::string text = fake.files.Text(log_file);
     std::size_t start = 0;
     while (start < text.size()) {
       const auto end = text.find("\r\n", start);
@@ -68,56 +111,64 @@ class DeviceFixture : public ::testing::Test {
     return lines;
   }
 
-  // The messages (text after the source and time fields) of the log lines
-  // written since the last Forget; ErrBox lines included.
-  std::vector<std::string> NewLogMessages() const {
+  // The source name and message of each log line since Mark(), as
+  // "PlumetaZEVDevice|>Terminate" (header lines as "HEADER").
+  std::vector<std::string> NewLogLines() const {
     std::vector<std::string> out;
     const auto lines = LogLines();
     for (std::size_t i = log_mark; i < lines.size(); ++i) {
+      if (lines[i].compare(0, 8, "========") == 0) {
+        out.push_back("HEADER");
+        continue;
+      }
+      // source (25 wide), ':', date and time (17), ' ', elapsed (11), ' ', delta (7), ' ', message
       const std::size_t at = 25 + 1 + 17 + 1 + 11 + 1 + 7 + 1;
-      if (lines[i].size() >= at && lines[i].compare(0, 8, "========") != 0)
-        out.push_back(lines[i].substr(at));
+      if (lines[i].size() < at) continue;
+      const std::string source = lines[i].substr(0, 25);
+      out.push_back(source.substr(source.find_first_not_of(' ') == std::string::npos
+                                      ? source.size()
+                                      : source.find_first_not_of(' ')) +
+                    "|" + lines[i].substr(at));
     }
     return out;
   }
 
-  // The same without the error reports that ErrBox logs.
-  std::vector<std::string> NewTraceLines() const {
+  // The messages of the log lines since Mark() (header lines left out).
+  std::vector<std::string> NewLogMessages() const {
     std::vector<std::string> out;
-    for (auto& line : NewLogMessages()) {
-      if (line.rfind("ERROR #", 0) != 0) out.push_back(line);
+    for (const std::string& line : NewLogLines()) {
+      if (line != "HEADER") out.push_back(line.substr(line.find('|') + 1));
     }
     return out;
   }
 
-  // The texts of the boxes shown since the last Forget.
-  std::vector<std::string> BoxTexts() const {
+  // The messages of the device class's own log lines since Mark().
+  std::vector<std::string> DeviceLog() const {
     std::vector<std::string> out;
-    for (const auto& b : fake.boxes.boxes) out.push_back(ToUtf8(b.text));
+    for (const std::string& line : NewLogLines()) {
+      if (line.starts_with("PlumetaZEVDevice|")) out.push_back(line.substr(line.find('|') + 1));
+    }
     return out;
   }
 
-  // Takes the window away from the device (as before Initialize or after Terminate).
-  void WithoutWindow() { device->m_SignCaptureForm.reset(); }
-
-  // Returns whether ReconnectIfNeeded finds a pad without LCD usable, as it
-  // does once the pad's opening and reconnecting are built; tests of what
-  // follows a reconnect skip themselves until then.
-  bool ReconnectAnswers() {
-    const bool has_lcd = globals.g_HasLcd;
-    globals.g_HasLcd = false;
-    const bool usable = device->ReconnectIfNeeded(false);
-    globals.g_HasLcd = has_lcd;
-    Forget();
-    return usable;
+  // The calls from the first one that reads `first` on (none when it is missing):
+  // what a step of the device did after the window's own calls before it.
+  static std::vector<std::string> CallsFrom(const std::vector<std::string>& calls, const std::string& first) {
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+      if (calls[i] == first)
+        return std::vector<std::string>(calls.begin() + static_cast<std::ptrdiff_t>(i), calls.end());
+    }
+    return {};
   }
 
-  // The pad control's calls (gets left out) but those the window makes on it
-  // on its own (showing and hiding it).
-  std::vector<std::string> PadCallsOfDevice() const {
+  // The boxes shown since Mark(), each as "warning|text", "plain|text" or "question|text".
+  std::vector<std::string> Boxes() const {
     std::vector<std::string> out;
-    for (const auto& call : pad->Calls()) {
-      if (call.rfind("Visible=", 0) != 0) out.push_back(call);
+    for (const auto& box : fake.boxes.boxes) {
+      const char* kind = box.kind == fakes::RecordingMessageBoxes::Box::kWarning ? "warning|"
+                         : box.kind == fakes::RecordingMessageBoxes::Box::kPlain ? "plain|"
+                                                                                 : "question|";
+      out.push_back(kind + ToUtf8(box.text));
     }
     return out;
   }
@@ -125,10 +176,11 @@ class DeviceFixture : public ::testing::Test {
   fakes::FakePlatform fake;
   GlobalVars globals;
   std::shared_ptr<fakes::FakePadControl> pad = std::make_shared<fakes::FakePadControl>();
-  std::shared_ptr<fakes::FakePadControl> image = std::make_shared<fakes::FakePadControl>();
+  std::vector<std::shared_ptr<fakes::FakePadControl>> window_less;
   std::shared_ptr<fakes::RecordingSignatureHost> host = std::make_shared<fakes::RecordingSignatureHost>();
   std::shared_ptr<PlumetaZEVDevice> device;
-  std::shared_ptr<SignCaptureForm> window;
+  // The log file the lines are read from (the default folder's file for jdoe).
+  std::u16string log_file = u"C:/Tavex/Temp/Plumetajdoe261214.log";
   std::size_t log_mark = 0;
 };
 

@@ -1,6 +1,6 @@
 // Display control: Display, Hide, ClearPadDisplay, ClearTheLCD, DisableCapture,
 // DisplayContent, AcceptsDisplayContent, Annotation, TimeStamp and DoCommand.
-#include "DeviceFixture.h"
+#include "DeviceStateFixture.h"
 
 namespace plumeta {
 namespace {
@@ -10,12 +10,12 @@ using Calls = std::vector<std::string>;
 const std::string kKeyReset = "KeyString=\"7E3A91C4B58D26F1\"";
 const std::string kNotSet = " Object variable or With block variable not set";
 
-class DisplayControl : public DeviceFixture {
+class DisplayControl : public DeviceStateFixture {
  protected:
   DisplayControl() {
     pad->SetTabletLogicalXSize(2000);
     pad->SetTabletLogicalYSize(600);
-    Forget();
+    Mark();
   }
 
   // The window's showing, hiding and placing in front, in order (top-most
@@ -56,7 +56,7 @@ TEST_F(DisplayControl, DisplayArmsThePadAndPlacesTheWindowAsConfigured) {
     globals.g_HideCapWin = c.hide;
     globals.g_TopWin = c.top;
     pad->SettimeStamp(u"");
-    Forget();
+    Mark();
     EXPECT_TRUE(device->Display());
     EXPECT_EQ(PadCallsOfDevice(),
               (Calls{kKeyReset, "EncryptionMode=0", "SigCompressionMode=0", "TabletState=1",
@@ -64,12 +64,12 @@ TEST_F(DisplayControl, DisplayArmsThePadAndPlacesTheWindowAsConfigured) {
         << c.hide << c.top;
     EXPECT_EQ(WindowMoves(), c.moves) << c.hide << c.top;
     EXPECT_EQ(host->calls, (Calls{"NextSignatureEnabled", "PreviousSignatureEnabled"}));
-    EXPECT_EQ(NewLogMessages(), (Calls{">Display"}));
+    EXPECT_EQ(Trace(), (Calls{">Display"}));
     EXPECT_TRUE(fake.boxes.boxes.empty());
   }
   // A pad with its own time stamp is not asked for one.
   pad->SettimeStamp(u"2024-03-05");
-  Forget();
+  Mark();
   device->Display();
   EXPECT_EQ(PadCallsOfDevice().back(), "SetSigningArea(0,0,0,2000,600)");
 }
@@ -82,7 +82,7 @@ TEST_F(DisplayControl, DisplayOnAConnectedLcdPadAsksNothingAndDrawsOnTheLcd) {
   pad->SettimeStamp(u"stamp");
   for (bool buttons : {true, false}) {
     globals.g_LcdButtonsEnabled = buttons;
-    Forget();
+    Mark();
     EXPECT_TRUE(device->Display());
     const Calls calls = PadCallsOfDevice();
     const Calls armed{kKeyReset,
@@ -101,18 +101,18 @@ TEST_F(DisplayControl, DisplayOnAConnectedLcdPadAsksNothingAndDrawsOnTheLcd) {
 TEST_F(DisplayControl, DisplayEndsAtItsGuardsAndAtADeclinedReconnect) {
   WithoutWindow();
   EXPECT_FALSE(device->Display());
-  EXPECT_EQ(NewLogMessages(), (Calls{">Display", "    <Display FAIL SignCaptureForm Is Nothing"}));
+  EXPECT_EQ(Trace(), (Calls{">Display", "    <Display FAIL SignCaptureForm Is Nothing"}));
 
-  Forget();
-  device->m_SignCaptureForm = std::make_shared<SignCaptureForm>(globals);  // never loaded
+  Mark();
+  WindowWithoutPadControl();
   EXPECT_FALSE(device->Display());
-  EXPECT_EQ(NewLogMessages(), (Calls{">Display", "    <Display FAIL Scrivex Is Nothing"}));
+  EXPECT_EQ(Trace(), (Calls{">Display", "    <Display FAIL Scrivex Is Nothing"}));
 
   device->m_SignCaptureForm = window;
   DisconnectedLcdPad();
-  Forget();
+  Mark();
   EXPECT_FALSE(device->Display());
-  EXPECT_EQ(NewLogMessages(), (Calls{">Display", "    <Display Reconnect FAIL Disconnect"}));
+  EXPECT_EQ(Trace(), (Calls{">Display", "    <Display Reconnect FAIL Disconnect"}));
   EXPECT_TRUE(PadCallsOfDevice().empty());
   EXPECT_TRUE(WindowMoves().empty());
 }
@@ -122,10 +122,10 @@ TEST_F(DisplayControl, DisplayEndsAtItsGuardsAndAtADeclinedReconnect) {
 TEST_F(DisplayControl, HideHidesTheWindowAndWithoutOneOnlyLogs) {
   device->Hide();
   EXPECT_EQ(WindowMoves(), (Calls{"Hide"}));
-  EXPECT_TRUE(NewLogMessages().empty());
+  EXPECT_TRUE(Trace().empty());
   WithoutWindow();
   device->Hide();
-  EXPECT_EQ(NewLogMessages(), (Calls{"  <Hide FAIL SignCaptureForm Is Nothing"}));
+  EXPECT_EQ(Trace(), (Calls{"  <Hide FAIL SignCaptureForm Is Nothing"}));
 }
 
 // --- ClearPadDisplay and ClearTheLCD
@@ -133,12 +133,12 @@ TEST_F(DisplayControl, HideHidesTheWindowAndWithoutOneOnlyLogs) {
 TEST_F(DisplayControl, ClearPadDisplayClearsInkAndKeyAndLeavesTheTabletAsItWas) {
   pad->points = 57;
   pad->SetTabletState(1);
-  Forget();
+  Mark();
   device->ClearPadDisplay();
   EXPECT_EQ(PadCallsOfDevice(), (Calls{"ClearTablet()", kKeyReset, "EncryptionMode=0", kKeyReset}));
   EXPECT_EQ(pad->points, 0);
   EXPECT_EQ(pad->TabletState(), 1);
-  EXPECT_EQ(NewLogMessages(), (Calls{">ClearPadDisplay", "  <ClearPadDisplay"}));
+  EXPECT_EQ(Trace(), (Calls{">ClearPadDisplay", "  <ClearPadDisplay"}));
   EXPECT_TRUE(fake.boxes.boxes.empty());
 }
 
@@ -146,11 +146,11 @@ TEST_F(DisplayControl, ClearPadDisplayOnAConnectedLcdPadClearsTheLcdFirst) {
   if (!ReconnectAnswers()) GTEST_SKIP() << "ReconnectIfNeeded does not answer yet";
   globals.g_HasLcd = true;
   pad->SetTabletState(0);
-  Forget();
+  Mark();
   device->ClearPadDisplay();
   EXPECT_EQ(PadCallsOfDevice(), (Calls{"TabletState=1", "ClearLCD()", "TabletState=0", "ClearTablet()",
                                        kKeyReset, "EncryptionMode=0", kKeyReset}));
-  EXPECT_EQ(NewLogMessages(), (Calls{">ClearPadDisplay", "  <ClearPadDisplay"}));
+  EXPECT_EQ(Trace(), (Calls{">ClearPadDisplay", "  <ClearPadDisplay"}));
 }
 
 TEST_F(DisplayControl, ClearPadDisplayOnAGoneLcdPadAsksNothingAndKeepsInkAndKey) {
@@ -160,31 +160,30 @@ TEST_F(DisplayControl, ClearPadDisplayOnAGoneLcdPadAsksNothingAndKeepsInkAndKey)
   EXPECT_TRUE(fake.boxes.boxes.empty());
   EXPECT_TRUE(PadCallsOfDevice().empty());
   EXPECT_EQ(pad->points, 57);
-  EXPECT_EQ(NewLogMessages(), (Calls{">ClearPadDisplay", "  <ClearPadDisplay FAIL Disconnect"}));
+  EXPECT_EQ(Trace(), (Calls{">ClearPadDisplay", "  <ClearPadDisplay FAIL Disconnect"}));
 }
 
 TEST_F(DisplayControl, ClearPadDisplayWithoutWindowOrPadControlLogsItsGuard) {
   WithoutWindow();
   device->ClearPadDisplay();
-  EXPECT_EQ(NewLogMessages(),
-            (Calls{">ClearPadDisplay", "  <ClearPadDisplay FAIL SignCaptureForm Is Nothing"}));
-  Forget();
-  device->m_SignCaptureForm = std::make_shared<SignCaptureForm>(globals);
+  EXPECT_EQ(Trace(), (Calls{">ClearPadDisplay", "  <ClearPadDisplay FAIL SignCaptureForm Is Nothing"}));
+  Mark();
+  WindowWithoutPadControl();
   device->ClearPadDisplay();
-  EXPECT_EQ(NewLogMessages(), (Calls{">ClearPadDisplay", "  <ClearPadDisplay FAIL Scrivex Is Nothing"}));
+  EXPECT_EQ(Trace(), (Calls{">ClearPadDisplay", "  <ClearPadDisplay FAIL Scrivex Is Nothing"}));
   EXPECT_TRUE(fake.boxes.boxes.empty());
 }
 
 TEST_F(DisplayControl, ClearTheLcdSwitchesAClosedTabletOnOnlyForThePadsOwnClear) {
   pad->SetTabletState(0);
-  Forget();
+  Mark();
   device->ClearTheLCD();
   EXPECT_EQ(pad->Calls(), (Calls{"TabletState=1", "ClearLCD()", "TabletState=0"}));
   EXPECT_EQ(pad->TabletState(), 0);
 
   // An open tablet: the window clears the LCD; the tablet is not touched.
   pad->SetTabletState(1);
-  Forget();
+  Mark();
   device->ClearTheLCD();
   for (const auto& call : pad->Calls()) EXPECT_EQ(call.rfind("TabletState=", 0), std::string::npos) << call;
 }
@@ -203,7 +202,7 @@ TEST_F(DisplayControl, ClearTheLcdIsQuietAboutAMissingObjectOnceTerminating) {
   device->ClearTheLCD();
   EXPECT_EQ(BoxTexts(), (Calls{"ERROR #91 PlumetaZEVDevice:ClearTheLCD:10" + kNotSet,
                                "ERROR #91 PlumetaZEVDevice:ClearTheLCD:20" + kNotSet}));
-  Forget();
+  Mark();
   globals.g_Terminating = true;
   device->ClearTheLCD();
   EXPECT_TRUE(fake.boxes.boxes.empty());
@@ -220,10 +219,10 @@ TEST_F(DisplayControl, DisableCaptureShrinksTheSigningAreaAndClearsAnLcd) {
   if (!ReconnectAnswers()) GTEST_SKIP() << "ReconnectIfNeeded does not answer yet";
   device->DisableCapture();
   EXPECT_EQ(PadCallsOfDevice(), (Calls{"SetSigningArea(1,0,0,1,1)"}));
-  EXPECT_TRUE(NewLogMessages().empty());
+  EXPECT_TRUE(Trace().empty());
 
   globals.g_HasLcd = true;
-  Forget();
+  Mark();
   device->DisableCapture();
   const Calls calls = PadCallsOfDevice();
   ASSERT_GE(calls.size(), 2u);
@@ -235,21 +234,21 @@ TEST_F(DisplayControl, DisableCaptureEndsAtItsGuardsAndAtADeclinedReconnect) {
   const bool reconnect_built = ReconnectAnswers();
   DisconnectedLcdPad();
   device->DisableCapture();
-  EXPECT_EQ(NewLogMessages(), (Calls{"    <DisableCapture Reconnect FAIL Disconnect"}));
+  EXPECT_EQ(Trace(), (Calls{"    <DisableCapture Reconnect FAIL Disconnect"}));
   EXPECT_TRUE(PadCallsOfDevice().empty());
   if (reconnect_built) {
     ASSERT_EQ(fake.boxes.boxes.size(), 1u);  // unlike ClearPadDisplay, it asks
     EXPECT_EQ(fake.boxes.boxes[0].kind, fakes::RecordingMessageBoxes::Box::kQuestion);
   }
 
-  Forget();
+  Mark();
   WithoutWindow();
   device->DisableCapture();
-  EXPECT_EQ(NewLogMessages(), (Calls{"    <DisableCapture FAIL SignCaptureForm Is Nothing"}));
-  Forget();
-  device->m_SignCaptureForm = std::make_shared<SignCaptureForm>(globals);
+  EXPECT_EQ(Trace(), (Calls{"    <DisableCapture FAIL SignCaptureForm Is Nothing"}));
+  Mark();
+  WindowWithoutPadControl();
   device->DisableCapture();
-  EXPECT_EQ(NewLogMessages(), (Calls{"    <DisableCapture FAIL Scrivex Is Nothing"}));
+  EXPECT_EQ(Trace(), (Calls{"    <DisableCapture FAIL Scrivex Is Nothing"}));
 }
 
 // --- DisplayContent and AcceptsDisplayContent
@@ -257,13 +256,12 @@ TEST_F(DisplayControl, DisableCaptureEndsAtItsGuardsAndAtADeclinedReconnect) {
 TEST_F(DisplayControl, DisplayContentHandsTheTextToTheWindowAndDrawsNothing) {
   String text = u"Please sign here";
   device->SetDisplayContent(text);
-  EXPECT_EQ(NewLogMessages(), (Calls{">DisplayContent"}));
+  EXPECT_EQ(Trace(), (Calls{">DisplayContent"}));
   EXPECT_TRUE(fake.boxes.boxes.empty());
-  Forget();
+  Mark();
   WithoutWindow();
   device->SetDisplayContent(text);
-  EXPECT_EQ(NewLogMessages(),
-            (Calls{">DisplayContent", "    <DisplayContent FAIL SignCaptureForm Is Nothing"}));
+  EXPECT_EQ(Trace(), (Calls{">DisplayContent", "    <DisplayContent FAIL SignCaptureForm Is Nothing"}));
 }
 
 TEST_F(DisplayControl, AcceptsDisplayContentTellsWhatTheLastDetectionFoundWithoutAWindow) {
@@ -271,18 +269,18 @@ TEST_F(DisplayControl, AcceptsDisplayContentTellsWhatTheLastDetectionFoundWithou
   EXPECT_FALSE(device->AcceptsDisplayContent());
   globals.g_AcceptsDisplayContent = true;
   EXPECT_TRUE(device->AcceptsDisplayContent());
-  EXPECT_EQ(NewLogMessages(), (Calls{"><AcceptsDisplayContent=False", "><AcceptsDisplayContent=True"}));
+  EXPECT_EQ(Trace(), (Calls{"><AcceptsDisplayContent=False", "><AcceptsDisplayContent=True"}));
 }
 
 // --- Annotation and TimeStamp
 
 TEST_F(DisplayControl, AnnotationSwitchesTheUnnamedMembersOnAndSetsTheText) {
   for (const char16_t* text : {u"Signed for Jo", u""}) {
-    Forget();
+    Mark();
     device->SetAnnotation(text);
     EXPECT_EQ(device->m_Annotation, text);
     EXPECT_EQ(pad->Calls(), (Calls{"#23=True", "#24=True", "AnnotationText=\"" + ToUtf8(text) + "\""}));
-    EXPECT_TRUE(NewLogMessages().empty());
+    EXPECT_TRUE(Trace().empty());
   }
 }
 
@@ -290,25 +288,25 @@ TEST_F(DisplayControl, TimeStampPutSwitchesTheImageStampOnAndGetReadsItBack) {
   device->SetTimeStamp(u"05.03.2024 08:08");
   EXPECT_EQ(pad->Calls(), (Calls{"ImageTimeStamp=True", "timeStamp=\"05.03.2024 08:08\""}));
   EXPECT_EQ(device->TimeStamp(), u"05.03.2024 08:08");
-  EXPECT_TRUE(NewLogMessages().empty());
+  EXPECT_TRUE(Trace().empty());
 }
 
 TEST_F(DisplayControl, AnnotationAndTimeStampLogTheirGuards) {
-  device->m_SignCaptureForm = std::make_shared<SignCaptureForm>(globals);
+  WindowWithoutPadControl();
   device->SetAnnotation(u"x");
   device->SetTimeStamp(u"x");
   EXPECT_EQ(device->TimeStamp(), u"");
-  EXPECT_EQ(NewLogMessages(),
+  EXPECT_EQ(Trace(),
             (Calls{"  <Annotation FAIL Scrivex Is Nothing", "  <SetTimeStamp FAIL Scrivex Is Nothing",
                    "  <TimeStamp FAIL Scrivex Is Nothing"}));
-  Forget();
+  Mark();
   WithoutWindow();
   device->SetAnnotation(u"x");
   device->SetTimeStamp(u"x");
   EXPECT_EQ(device->TimeStamp(), u"");
-  EXPECT_EQ(NewLogMessages(), (Calls{"  <Annotation FAIL SignCaptureForm Is Nothing",
-                                     "  <SetTimeStamp FAIL SignCaptureForm Is Nothing",
-                                     "  <TimeStamp FAIL SignCaptureForm Is Nothing"}));
+  EXPECT_EQ(Trace(), (Calls{"  <Annotation FAIL SignCaptureForm Is Nothing",
+                            "  <SetTimeStamp FAIL SignCaptureForm Is Nothing",
+                            "  <TimeStamp FAIL SignCaptureForm Is Nothing"}));
   EXPECT_EQ(device->m_Annotation, u"");
 }
 
@@ -331,20 +329,20 @@ TEST_F(DisplayControl, DoCommandGivesTheWindowHandleForHwndOnly) {
     ASSERT_TRUE(std::holds_alternative<std::int16_t>(other));
     EXPECT_EQ(std::get<std::int16_t>(other), 0);
   }
-  EXPECT_TRUE(NewLogMessages().empty());
+  EXPECT_TRUE(Trace().empty());
 }
 
 TEST_F(DisplayControl, DoCommandWithoutAWindowOrItsHandleGivesZero) {
-  device->m_SignCaptureForm = std::make_shared<SignCaptureForm>(globals);  // not loaded: no handle
+  WindowWithoutPadControl();
   const Variant unloaded = device->DoCommand(u"HWND", Empty{}, Empty{}, Empty{});
   EXPECT_EQ(std::get<std::int16_t>(unloaded), 0);
   EXPECT_EQ(BoxTexts(), (Calls{"ERROR #91 PlumetaZEVDevice:ISigDevice_DoCommand:30" + kNotSet}));
-  Forget();
+  Mark();
   WithoutWindow();
   const Variant none = device->DoCommand(u"HWND", Empty{}, Empty{}, Empty{});
   EXPECT_EQ(std::get<std::int16_t>(none), 0);
   EXPECT_TRUE(fake.boxes.boxes.empty());
-  EXPECT_TRUE(NewLogMessages().empty());
+  EXPECT_TRUE(Trace().empty());
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 // Signature output: GetImage and GetSigData on the recording pad control and
 // render instance.
-#include "DeviceFixture.h"
+#include "DeviceStateFixture.h"
 
 namespace plumeta {
 namespace {
 
 using Calls = std::vector<std::string>;
 
-class SignatureOutput : public DeviceFixture {
+class SignatureOutput : public DeviceStateFixture {
  protected:
   SignatureOutput() {
     fake.clock.utc = DateTime{2024, 3, 5, 7, 8, 9, 45};
@@ -23,7 +23,7 @@ class SignatureOutput : public DeviceFixture {
     pad->SetEncryptionMode(0);
     pad->SetSigString(u"PZ1;2000;600;1;1;2:ABCD");
     pad->points = 57;
-    Forget();
+    Mark();
   }
 
   // The render instance's calls of the eight copies, as the pad above gives them.
@@ -81,8 +81,8 @@ TEST_F(SignatureOutput, GetImageRendersOnTheRenderInstanceInOrderAndOnlyReadsThe
                                   {"JustifyMode=5", "JustifyX=200", "JustifyY=60", "ImagePenWidth=10",
                                    "WriteImageFile(\"C:\\Tavex\\Temp\\jdoe_20240305070809045.bmp\")"}}));
   EXPECT_TRUE(pad->Calls().empty());
-  EXPECT_EQ(NewLogMessages(), (Calls{">GetImage(XSize:0 YSize:0)",
-                                     "  <GetImage File='C:\\Tavex\\Temp\\jdoe_20240305070809045.bmp'"}));
+  EXPECT_EQ(Trace(), (Calls{">GetImage(XSize:0 YSize:0)",
+                            "  <GetImage File='C:\\Tavex\\Temp\\jdoe_20240305070809045.bmp'"}));
   EXPECT_TRUE(fake.boxes.boxes.empty());
 }
 
@@ -139,21 +139,21 @@ TEST_F(SignatureOutput, APenWidthBeyondThirtyTwoBitsIsAnOverflowAndTheImageIsSti
 TEST_F(SignatureOutput, GetImageWithoutInkOrWithAFailedWriteGivesNoName) {
   image->write_image_result = false;
   EXPECT_EQ(device->GetImage(0, 0), u"");
-  EXPECT_EQ(NewLogMessages().back(), "  <GetImage File=''");
+  EXPECT_EQ(Trace().back(), "  <GetImage File=''");
 
-  Forget();
+  Mark();
   image->ClearCalls();
   pad->points = 0;
   EXPECT_EQ(device->GetImage(0, 0), u"");
   EXPECT_TRUE(image->Calls().empty());
-  EXPECT_EQ(NewLogMessages(), (Calls{">GetImage(XSize:0 YSize:0)", "  <GetImage File=''"}));
+  EXPECT_EQ(Trace(), (Calls{">GetImage(XSize:0 YSize:0)", "  <GetImage File=''"}));
 }
 
 TEST_F(SignatureOutput, AWriteThatRaisesIsReportedAndGivesNoName) {
   image->Fail("WriteImageFile", err::kPermissionDenied);
   EXPECT_EQ(device->GetImage(0, 0), u"");
   EXPECT_EQ(BoxTexts(), (Calls{"ERROR #70 PlumetaZEVDevice:IESigDevice_GetImage:710 Permission denied"}));
-  EXPECT_EQ(NewLogMessages().back(), "  <GetImage File=''");
+  EXPECT_EQ(Trace().back(), "  <GetImage File=''");
 }
 
 TEST_F(SignatureOutput, AFailingPointCountLeadsToTheRender) {
@@ -166,13 +166,12 @@ TEST_F(SignatureOutput, AFailingPointCountLeadsToTheRender) {
 TEST_F(SignatureOutput, GetImageWithoutWindowOrPadControlLogsItsGuard) {
   WithoutWindow();
   EXPECT_EQ(device->GetImage(10, 20), u"");
-  EXPECT_EQ(NewLogMessages(),
-            (Calls{">GetImage(XSize:10 YSize:20)", "  <GetImage FAIL SignCaptureForm Is Nothing"}));
+  EXPECT_EQ(Trace(), (Calls{">GetImage(XSize:10 YSize:20)", "  <GetImage FAIL SignCaptureForm Is Nothing"}));
 
-  Forget();
-  device->m_SignCaptureForm = std::make_shared<SignCaptureForm>(globals);  // never loaded: no pad control
+  Mark();
+  WindowWithoutPadControl();
   EXPECT_EQ(device->GetImage(0, 0), u"");
-  EXPECT_EQ(NewLogMessages(), (Calls{">GetImage(XSize:0 YSize:0)", "  <GetImage FAIL Scrivex Is Nothing"}));
+  EXPECT_EQ(Trace(), (Calls{">GetImage(XSize:0 YSize:0)", "  <GetImage FAIL Scrivex Is Nothing"}));
   EXPECT_TRUE(image->Calls().empty());
   EXPECT_TRUE(fake.boxes.boxes.empty());
 }
@@ -184,15 +183,15 @@ TEST_F(SignatureOutput, DataTypeZeroGivesThePenDataAndComesBackAsOne) {
   EXPECT_EQ(device->GetSigData(type, 0, 0), u"PZ1;2000;600;1;1;2:ABCD");
   EXPECT_EQ(type, 1);
   EXPECT_EQ(pad->Calls(), (Calls{"KeyString=\"7E3A91C4B58D26F1\"", "EncryptionMode=0"}));
-  EXPECT_EQ(NewLogMessages(), (Calls{">GetSigData(DataType:0 XSize:0,YSize0)", "  <GetSigData Len=23"}));
+  EXPECT_EQ(Trace(), (Calls{">GetSigData(DataType:0 XSize:0,YSize0)", "  <GetSigData Len=23"}));
 
-  Forget();
+  Mark();
   WithoutWindow();
   type = 0;
   EXPECT_EQ(device->GetSigData(type, 0, 0), u"");
   EXPECT_EQ(type, 0);
-  EXPECT_EQ(NewLogMessages(), (Calls{">GetSigData(DataType:0 XSize:0,YSize0)",
-                                     "  <GetSigData FAIL SignCaptureForm Is Nothing"}));
+  EXPECT_EQ(Trace(), (Calls{">GetSigData(DataType:0 XSize:0,YSize0)",
+                            "  <GetSigData FAIL SignCaptureForm Is Nothing"}));
 }
 
 TEST_F(SignatureOutput, TheKeyResetWritesTheConfiguredKeyText) {
@@ -205,7 +204,7 @@ TEST_F(SignatureOutput, TheKeyResetWritesTheConfiguredKeyText) {
 TEST_F(SignatureOutput, TabletTypeFourIsSwitchedOffOnlyAroundTheReadingOfAnOpenTablet) {
   pad->SetTabletType(4);
   pad->SetTabletState(1);
-  Forget();
+  Mark();
   std::int32_t type = 1;
   EXPECT_EQ(device->GetSigData(type, 0, 0), u"PZ1;2000;600;1;1;2:ABCD");
   EXPECT_EQ(PadCallsOf({"TabletState", "SigString"}),
@@ -213,13 +212,13 @@ TEST_F(SignatureOutput, TabletTypeFourIsSwitchedOffOnlyAroundTheReadingOfAnOpenT
   EXPECT_EQ(pad->TabletState(), 1);
 
   pad->SetTabletState(0);
-  Forget();
+  Mark();
   device->GetSigData(type, 0, 0);
   EXPECT_EQ(PadCallsOf({"TabletState", "SigString"}), (Calls{"TabletState?", "SigString?"}));
 
   pad->SetTabletType(2);
   pad->SetTabletState(1);
-  Forget();
+  Mark();
   device->GetSigData(type, 0, 0);
   EXPECT_EQ(PadCallsOf({"TabletState", "SigString"}), (Calls{"SigString?"}));
 }
@@ -227,12 +226,12 @@ TEST_F(SignatureOutput, TabletTypeFourIsSwitchedOffOnlyAroundTheReadingOfAnOpenT
 TEST_F(SignatureOutput, OtherTypesGiveNothingButStillStampAndResetTheKey) {
   pad->SettimeStamp(u"");
   for (std::int32_t type : {2, 6, -1}) {
-    Forget();
+    Mark();
     std::int32_t asked = type;
     EXPECT_EQ(device->GetSigData(asked, 0, 0), u"");
     EXPECT_EQ(asked, type);
     EXPECT_EQ(pad->Calls(), (Calls{"#80()", "KeyString=\"7E3A91C4B58D26F1\"", "EncryptionMode=0"})) << type;
-    EXPECT_EQ(NewLogMessages().back(), "  <GetSigData Len=0");
+    EXPECT_EQ(Trace().back(), "  <GetSigData Len=0");
   }
   EXPECT_TRUE(image->Calls().empty());
 }
@@ -250,8 +249,8 @@ TEST_F(SignatureOutput, TypeFiveGivesTheShortKeyAndLogsOnlyItsLength) {
   pad->short_key = u"0123456789ABCDEF";
   std::int32_t type = 5;
   EXPECT_EQ(device->GetSigData(type, 0, 0), u"0123456789ABCDEF");
-  EXPECT_EQ(NewLogMessages(), (Calls{">GetSigData(DataType:5 XSize:0,YSize0)", "SigGetShortKey:Len=16",
-                                     "  <GetSigData Len=16"}));
+  EXPECT_EQ(Trace(), (Calls{">GetSigData(DataType:5 XSize:0,YSize0)", "SigGetShortKey:Len=16",
+                            "  <GetSigData Len=16"}));
 }
 
 TEST_F(SignatureOutput, TypeThreeRendersABase64BitmapWithAntiAliasing) {
@@ -264,7 +263,7 @@ TEST_F(SignatureOutput, TypeThreeRendersABase64BitmapWithAntiAliasing) {
                   {"JustifyMode=5", "JustifyX=200", "JustifyY=60", "ImagePenWidth=10", "ImageFileFormat=0",
                    "BitMapBufferWrite()", "GetBitmapBufferBytes()", "BitMapBufferClose()"}}));
   EXPECT_EQ(pad->Calls(), (Calls{"KeyString=\"7E3A91C4B58D26F1\"", "EncryptionMode=0"}));
-  EXPECT_EQ(NewLogMessages().back(), "  <GetSigData Len=4");
+  EXPECT_EQ(Trace().back(), "  <GetSigData Len=4");
 
   image->ClearCalls();
   device->GetSigData(type, 500, 200);
@@ -306,12 +305,12 @@ TEST_F(SignatureOutput, AFailedBufferGivesAnEmptyTextAndTheKeyIsStillReset) {
   EXPECT_EQ(boxes[0], "ERROR #7 PlumetaZEVDevice:ISigDevice_GetSigData:860 Out of memory");
   EXPECT_EQ(boxes[1].rfind("ERROR #9 Base64Funcs:Base64Encode:10 ", 0), 0u) << boxes[1];
   EXPECT_EQ(pad->Calls(), (Calls{"KeyString=\"7E3A91C4B58D26F1\"", "EncryptionMode=0"}));
-  EXPECT_EQ(NewLogMessages().back(), "  <GetSigData Len=0");
+  EXPECT_EQ(Trace().back(), "  <GetSigData Len=0");
 }
 
-class OlderEditionOutput : public DeviceFixture {
+class OlderEditionOutput : public DeviceStateFixture {
  protected:
-  OlderEditionOutput() : DeviceFixture(editions::k2015) { pad->points = 3; }
+  OlderEditionOutput() : DeviceStateFixture(editions::k2015) { pad->points = 3; }
 };
 
 TEST_F(OlderEditionOutput, GetSigDataTakesTheEditionsPrefixAndGetImageNever) {

@@ -1,12 +1,12 @@
 // New-data polling: NewDataCheck, ActivelySigning and the two handlers that feed them.
-#include "DeviceFixture.h"
+#include "DeviceStateFixture.h"
 
 namespace plumeta {
 namespace {
 
 using Calls = std::vector<std::string>;
 
-class Polling : public DeviceFixture {
+class Polling : public DeviceStateFixture {
  protected:
   // Runs a sequence of polls ('N' NewDataCheck, 'A' ActivelySigning, '!' the
   // window's new-data event, 'R' its retrigger event) and returns the answers
@@ -36,17 +36,16 @@ class Polling : public DeviceFixture {
 
 TEST_F(Polling, AFreshObjectWithAnEmptyPadHasNothingNew) {
   EXPECT_EQ(Run("NA"), "FF");
-  EXPECT_EQ(NewLogMessages(),
-            (Calls{">NewDataCheck LastFP=False LastPoints=0 Points=0", "  <NewDataCheck=False",
-                   ">ActivelySigning", "  <ActivelySigning=False"}));
+  EXPECT_EQ(Trace(), (Calls{">NewDataCheck LastFP=False LastPoints=0 Points=0", "  <NewDataCheck=False",
+                            ">ActivelySigning", "  <ActivelySigning=False"}));
   EXPECT_TRUE(fake.boxes.boxes.empty());
 }
 
 TEST_F(Polling, EachPollReportsANewPointCountOnceOnItsOwn) {
   pad->points = 57;
   EXPECT_EQ(Run("NNAA"), "TFTF");
-  EXPECT_EQ(NewLogMessages()[0], ">NewDataCheck LastFP=False LastPoints=0 Points=57");
-  EXPECT_EQ(NewLogMessages()[2], ">NewDataCheck LastFP=False LastPoints=57 Points=57");
+  EXPECT_EQ(Trace()[0], ">NewDataCheck LastFP=False LastPoints=0 Points=57");
+  EXPECT_EQ(Trace()[2], ">NewDataCheck LastFP=False LastPoints=57 Points=57");
   pad->points = 58;
   EXPECT_EQ(Run("ANAN"), "TTFF");
 }
@@ -74,7 +73,7 @@ TEST_F(Polling, AnExpiredActivityTimerAnswersFalseAndKeepsWhatIsPending) {
   pad->points = 57;
   window->m_ActivelySigningTimerExpired = true;
   EXPECT_EQ(Run("!A"), "F");
-  EXPECT_EQ(NewLogMessages(), (Calls{">ActivelySigning", "  <ActivelySigning=Expired False"}));
+  EXPECT_EQ(Trace(), (Calls{">ActivelySigning", "  <ActivelySigning=Expired False"}));
   EXPECT_EQ(device->m_NewDataFlags, 3);
   EXPECT_EQ(device->m_LastPointsActive, 0);
   // The next pen-up restarts the timer: the notification is still there.
@@ -108,7 +107,7 @@ TEST_F(Polling, APointCountBeyondSixteenBitsIsReportedAndCountsAsNone) {
   EXPECT_EQ(Run("NA"), "FF");
   EXPECT_EQ(BoxTexts(), (Calls{"ERROR #6 PlumetaZEVDevice:ISigDevice_NewDataCheck:10 Overflow",
                                "ERROR #6 PlumetaZEVDevice:ISigDevice_ActivelySigning:140 Overflow"}));
-  EXPECT_EQ(NewTraceLines()[0], ">NewDataCheck LastFP=False LastPoints=0 Points=0");
+  EXPECT_EQ(Trace()[0], ">NewDataCheck LastFP=False LastPoints=0 Points=0");
 }
 
 TEST_F(Polling, WithoutAWindowNewDataCheckReportsEachFailureAndReportsOnlyAPendingNotification) {
@@ -121,7 +120,7 @@ TEST_F(Polling, WithoutAWindowNewDataCheckReportsEachFailureAndReportsOnlyAPendi
                                "ERROR #91 PlumetaZEVDevice:ISigDevice_NewDataCheck:90" + not_set,
                                "ERROR #91 PlumetaZEVDevice:ISigDevice_NewDataCheck:110" + not_set,
                                "ERROR #91 PlumetaZEVDevice:ISigDevice_NewDataCheck:120" + not_set}));
-  const Calls messages = NewTraceLines();
+  const Calls messages = Trace();
   EXPECT_EQ(messages.front(), ">NewDataCheck LastFP=True LastPoints=12 Points=0");
   EXPECT_EQ(messages.back(), "  <NewDataCheck=False");
   EXPECT_TRUE(device->m_LastFP);
@@ -139,13 +138,13 @@ TEST_F(Polling, WithoutAWindowActivelySigningReportsOnceAndIsFalse) {
   EXPECT_EQ(BoxTexts(),
             (Calls{"ERROR #91 PlumetaZEVDevice:ISigDevice_ActivelySigning:30 Object variable or With "
                    "block variable not set"}));
-  EXPECT_EQ(NewTraceLines(), (Calls{">ActivelySigning", "  <ActivelySigning=Expired False"}));
+  EXPECT_EQ(Trace(), (Calls{">ActivelySigning", "  <ActivelySigning=Expired False"}));
   EXPECT_EQ(device->m_NewDataFlags, 3);
 }
 
-class PollingInEdition : public DeviceFixture, public ::testing::WithParamInterface<const Edition*> {
+class PollingInEdition : public DeviceStateFixture, public ::testing::WithParamInterface<const Edition*> {
  protected:
-  PollingInEdition() : DeviceFixture(*GetParam()) {}
+  PollingInEdition() : DeviceStateFixture(*GetParam()) {}
 };
 
 TEST_P(PollingInEdition, TheErrorLabelsCarryTheEditionsPrefix) {

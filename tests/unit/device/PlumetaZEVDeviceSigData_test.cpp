@@ -1,6 +1,6 @@
 // Loading and exporting signature data: SetSigData and SaveSigData on the
 // recording pad control and export instances.
-#include "DeviceFixture.h"
+#include "DeviceStateFixture.h"
 #include "support/Base64Funcs.h"
 
 namespace plumeta {
@@ -44,7 +44,7 @@ std::vector<std::uint8_t> TinyGreyBmp() {
   return b;
 }
 
-class SignatureData : public DeviceFixture {
+class SignatureData : public DeviceStateFixture {
  protected:
   SignatureData() {
     pad->load_points = 5;
@@ -74,7 +74,7 @@ class SignatureData : public DeviceFixture {
     window->FingerprintLoad(ByteArray(units));
     const bool loaded = window->FingerprintIsLoaded();
     window->FingerprintClear();
-    Forget();
+    Mark();
     return loaded;
   }
 
@@ -98,7 +98,7 @@ class SignatureData : public DeviceFixture {
 TEST_F(SignatureData, PenDataTextIsLoadedUnderTheHashAndKeptSealed) {
   SKIP_UNTIL_RECONNECT_ANSWERS();
   pad->SetSigCompressionMode(1);
-  Forget();
+  Mark();
   EXPECT_TRUE(device->SetSigData(1, kPenData, kHash));
   EXPECT_EQ(PadCallsOfDevice(), (Calls{"ClearTablet()", kKeyReset, "EncryptionMode=0", "SigCompressionMode=0",
                                        "SigString=\"PZ1;2000;600;1;1;2:ABCD\"",
@@ -108,7 +108,7 @@ TEST_F(SignatureData, PenDataTextIsLoadedUnderTheHashAndKeptSealed) {
   // Read while the key was in force: what the pad gave under encryption mode 2.
   EXPECT_EQ(device->m_SavedSigString, kPenData);
   EXPECT_EQ(host->calls, (Calls{"NextSignatureEnabled", "PreviousSignatureEnabled"}));
-  EXPECT_EQ(NewLogMessages(), (Calls{">SetSigData(DataType:1 data:23 DocHash:64)", "  <SetSigData=True"}));
+  EXPECT_EQ(Trace(), (Calls{">SetSigData(DataType:1 data:23 DocHash:64)", "  <SetSigData=True"}));
   ExpectNothingSecretLogged();
 }
 
@@ -116,10 +116,10 @@ TEST_F(SignatureData, TheResultIsWhetherThePadHoldsInkAfterwards) {
   SKIP_UNTIL_RECONNECT_ANSWERS();
   // An empty text clears the pad and loads nothing.
   EXPECT_FALSE(device->SetSigData(1, u"", kHash));
-  EXPECT_EQ(NewLogMessages().back(), "  <SetSigData=False");
+  EXPECT_EQ(Trace().back(), "  <SetSigData=False");
   // A load that fails is reported; the result still comes from the pad.
   pad->Fail("SetKey", err::kInvalidProcedureCall);
-  Forget();
+  Mark();
   EXPECT_TRUE(device->SetSigData(1, kPenData, kHash));
   EXPECT_EQ(
       BoxTexts(),
@@ -139,7 +139,7 @@ TEST_F(SignatureData, FingerprintTextThatDoesNotLoadIsNotReportedAsLoaded) {
   EXPECT_FALSE(device->SetSigData(1, u"FINGERPRINT|", kHash));
   EXPECT_TRUE(PadCallsOfDevice().empty());  // no key reset, nothing loaded as pen data
   EXPECT_EQ(device->m_SavedSigString, u"KEPT");
-  EXPECT_EQ(NewLogMessages().back(), "  <SetSigData=False");
+  EXPECT_EQ(Trace().back(), "  <SetSigData=False");
 }
 
 TEST_F(SignatureData, FingerprintTextIsShownAndSetsTheButtons) {
@@ -152,20 +152,20 @@ TEST_F(SignatureData, FingerprintTextIsShownAndSetsTheButtons) {
   for (const auto& call : PadCallsOfDevice())
     EXPECT_EQ(call.rfind("KeyString", 0), std::string::npos) << call;
   EXPECT_EQ(host->calls, (Calls{"NextSignatureEnabled", "PreviousSignatureEnabled"}));
-  EXPECT_EQ(NewLogMessages().back(), "  <SetSigData=True");
+  EXPECT_EQ(Trace().back(), "  <SetSigData=True");
 }
 
 TEST_F(SignatureData, ASignatureFileIsImportedUnderTheHash) {
   SKIP_UNTIL_RECONNECT_ANSWERS();
   fake.files.AddFile(u"C:\\Sig\\a.sig", {'P', 'Z', 'S', 'I', 'G', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   pad->SetSigCompressionMode(1);
-  Forget();
+  Mark();
   EXPECT_TRUE(device->SetSigData(2, u"C:\\Sig\\a.sig", kHash));
   EXPECT_EQ(PadCallsOfDevice(),
             (Calls{"ClearTablet()", kKeyReset, "EncryptionMode=0", "SetKey(\"" + ToUtf8(kHash) + "\")",
                    "EncryptionMode=2", "ImportSigFile(\"C:\\Sig\\a.sig\")", kKeyReset, "EncryptionMode=0",
                    "SigCompressionMode=0"}));
-  EXPECT_EQ(NewLogMessages(), (Calls{">SetSigData(DataType:2 data:12 DocHash:64)", "  <SetSigData=True"}));
+  EXPECT_EQ(Trace(), (Calls{">SetSigData(DataType:2 data:12 DocHash:64)", "  <SetSigData=True"}));
   ExpectNothingSecretLogged();
 }
 
@@ -178,7 +178,7 @@ TEST_F(SignatureData, AMissingFileLoadsNothing) {
   EXPECT_TRUE(host->calls.empty());
   EXPECT_EQ(pad->points, 9);
   EXPECT_EQ(device->m_SavedSigString, u"KEPT");
-  EXPECT_EQ(NewLogMessages().back(), "  <SetSigData=False");
+  EXPECT_EQ(Trace().back(), "  <SetSigData=False");
 }
 
 TEST_F(SignatureData, OnlyARegularFileOfAtMostSixteenMebibytesIsRead) {
@@ -195,7 +195,7 @@ TEST_F(SignatureData, OnlyARegularFileOfAtMostSixteenMebibytesIsRead) {
   for (const auto& c : cases) {
     device->m_SavedSigString = u"KEPT";
     pad->points = 9;
-    Forget();
+    Mark();
     EXPECT_FALSE(device->SetSigData(2, c.path, kHash));
     EXPECT_EQ(BoxTexts(), (Calls{std::string("ERROR #75 PlumetaZEVDevice:ISigDevice_SetSigData:210 "
                                              "Path/File access error: ") +
@@ -203,7 +203,7 @@ TEST_F(SignatureData, OnlyARegularFileOfAtMostSixteenMebibytesIsRead) {
     EXPECT_TRUE(PadCallsOfDevice().empty());
     EXPECT_EQ(pad->points, 9);
     EXPECT_EQ(device->m_SavedSigString, u"KEPT");
-    EXPECT_EQ(NewLogMessages().back(), "  <SetSigData=False");
+    EXPECT_EQ(Trace().back(), "  <SetSigData=False");
   }
 }
 
@@ -225,7 +225,7 @@ TEST_F(SignatureData, AFingerprintFileIsShownWithoutKeyResetOrButtons) {
   EXPECT_TRUE(window->FingerprintIsLoaded());
   EXPECT_TRUE(PadCallsOfDevice().empty());
   EXPECT_TRUE(host->calls.empty());
-  EXPECT_EQ(NewLogMessages().back(), "  <SetSigData=True");
+  EXPECT_EQ(Trace().back(), "  <SetSigData=True");
 }
 
 TEST_F(SignatureData, OtherTypesOnlyKeepThePadsPenDataAndResetTheKey) {
@@ -233,7 +233,7 @@ TEST_F(SignatureData, OtherTypesOnlyKeepThePadsPenDataAndResetTheKey) {
   pad->SetSigString(u"ON THE PAD");
   for (std::int32_t type : {0, 5}) {
     pad->points = type == 0 ? 0 : 4;
-    Forget();
+    Mark();
     EXPECT_EQ(device->SetSigData(type, kPenData, kHash), type == 5);
     EXPECT_EQ(PadCallsOfDevice(), (Calls{kKeyReset, "EncryptionMode=0", "SigCompressionMode=0"}));
     EXPECT_EQ(device->m_SavedSigString, u"ON THE PAD");
@@ -244,7 +244,7 @@ TEST_F(SignatureData, TabletTypeFourIsSwitchedOffAroundKeepingThePenData) {
   SKIP_UNTIL_RECONNECT_ANSWERS();
   pad->SetTabletType(4);
   pad->SetTabletState(1);
-  Forget();
+  Mark();
   device->SetSigData(0, u"", kHash);
   EXPECT_EQ(PadCallsOfDevice(),
             (Calls{"TabletState=0", "TabletState=1", kKeyReset, "EncryptionMode=0", "SigCompressionMode=0"}));
@@ -255,20 +255,20 @@ TEST_F(SignatureData, SetSigDataEndsAtItsGuardsAndAtADeclinedReconnect) {
   pad->connected = false;
   device->m_SavedSigString = u"KEPT";
   EXPECT_FALSE(device->SetSigData(1, kPenData, kHash));
-  EXPECT_EQ(NewLogMessages(),
+  EXPECT_EQ(Trace(),
             (Calls{">SetSigData(DataType:1 data:23 DocHash:64)", "  <SetSigData FAIL Pad Disconnected"}));
   EXPECT_TRUE(PadCallsOfDevice().empty());
 
-  Forget();
-  device->m_SignCaptureForm = std::make_shared<SignCaptureForm>(globals);
+  Mark();
+  WindowWithoutPadControl();
   EXPECT_FALSE(device->SetSigData(1, kPenData, kHash));
-  EXPECT_EQ(NewLogMessages().back(), "  <SetSigData FAIL Scrivex Is Nothing");
+  EXPECT_EQ(Trace().back(), "  <SetSigData FAIL Scrivex Is Nothing");
 
-  Forget();
+  Mark();
   WithoutWindow();
   EXPECT_FALSE(device->SetSigData(2, u"C:\\x", kHash));
-  EXPECT_EQ(NewLogMessages(), (Calls{">SetSigData(DataType:2 data:4 DocHash:64)",
-                                     "  <SetSigData FAIL SignCaptureForm Is Nothing"}));
+  EXPECT_EQ(Trace(), (Calls{">SetSigData(DataType:2 data:4 DocHash:64)",
+                            "  <SetSigData FAIL SignCaptureForm Is Nothing"}));
   EXPECT_EQ(device->m_SavedSigString, u"KEPT");
   ExpectNothingSecretLogged();
 }
@@ -283,8 +283,8 @@ TEST_F(SignatureData, SaveSigDataExportsTheKeptPenDataOnceUnderTheHash) {
                                           "SigString=\"SEALED\"", "ExportSigFile(\"C:\\Sig\\out.sig\")"}));
   EXPECT_EQ(device->m_SavedSigString, u"");
   EXPECT_EQ(exporters[0].use_count(), 1);  // released by the device
-  EXPECT_EQ(NewLogMessages(), (Calls{">SaveSigData(SigPath:'C:\\Sig\\out.sig')",
-                                     "SaveSigData() NumTabletPts 0", "  <SaveSigData=True"}));
+  EXPECT_EQ(Trace(), (Calls{">SaveSigData(SigPath:'C:\\Sig\\out.sig')", "SaveSigData() NumTabletPts 0",
+                            "  <SaveSigData=True"}));
   EXPECT_TRUE(pad->Calls().empty());
 
   // A second export in a row exports empty pen data.
@@ -299,7 +299,7 @@ TEST_F(SignatureData, AFailedExportIsFalseAndKeepsThePenDataForAnotherTry) {
   export_result = false;
   EXPECT_FALSE(device->SaveSigData(u"C:\\Sig\\out.sig", kHash));
   EXPECT_EQ(device->m_SavedSigString, u"SEALED");
-  EXPECT_EQ(NewLogMessages().back(), "  <SaveSigData=False");
+  EXPECT_EQ(Trace().back(), "  <SaveSigData=False");
   EXPECT_TRUE(fake.boxes.boxes.empty());
 
   // An export that raises is reported.
@@ -308,7 +308,7 @@ TEST_F(SignatureData, AFailedExportIsFalseAndKeepsThePenDataForAnotherTry) {
     exporters.back()->Fail("ExportSigFile", err::kDiskFull);
     return exporters.back();
   });
-  Forget();
+  Mark();
   EXPECT_FALSE(device->SaveSigData(u"C:\\Sig\\out.sig", kHash));
   EXPECT_EQ(BoxTexts(), (Calls{"ERROR #61 PlumetaZEVDevice:ISigDevice_SaveSigData:250 Disk full"}));
   EXPECT_EQ(device->m_SavedSigString, u"SEALED");
@@ -335,9 +335,9 @@ TEST_F(SignatureData, AnExportInstanceThatCannotBeCreatedFailsEveryStepOnIt) {
                                "ERROR #91 PlumetaZEVDevice:ISigDevice_SaveSigData:240" + not_set,
                                "ERROR #91 PlumetaZEVDevice:ISigDevice_SaveSigData:250" + not_set}));
   EXPECT_EQ(device->m_SavedSigString, u"SEALED");
-  EXPECT_EQ(NewLogMessages().back(), "  <SaveSigData=False");
+  EXPECT_EQ(Trace().back(), "  <SaveSigData=False");
 
-  Forget();
+  Mark();
   fake.objects = fakes::FakeObjectFactory();  // nothing registered: error 429
   EXPECT_FALSE(device->SaveSigData(u"C:\\Sig\\out.sig", kHash));
   EXPECT_EQ(BoxTexts().front(),
@@ -354,23 +354,23 @@ TEST_F(SignatureData, SaveSigDataWithAFingerprintSavesTheFingerprint) {
   }
   window->FingerprintLoad(ByteArray(units));
   device->m_SavedSigString = u"KEPT";
-  Forget();
+  Mark();
   EXPECT_TRUE(device->SaveSigData(u"C:\\Sig\\finger.fp", kHash));
   EXPECT_TRUE(exporters.empty());
   EXPECT_EQ(device->m_SavedSigString, u"KEPT");
   EXPECT_EQ(fake.files.Text(u"C:\\Sig\\finger.fp"), ToUtf8(FingerprintText()));
-  EXPECT_EQ(NewLogMessages().back(), "  <SaveSigData=True FingerprintIsLoaded");
+  EXPECT_EQ(Trace().back(), "  <SaveSigData=True FingerprintIsLoaded");
 }
 
 TEST_F(SignatureData, SaveSigDataWithoutWindowOrPadControlIsFalse) {
   WithoutWindow();
   EXPECT_FALSE(device->SaveSigData(u"C:\\Sig\\out.sig", kHash));
-  EXPECT_EQ(NewLogMessages(), (Calls{">SaveSigData(SigPath:'C:\\Sig\\out.sig')",
-                                     "  <SaveSigData=False FAIL SignCaptureForm Is Nothing"}));
-  Forget();
-  device->m_SignCaptureForm = std::make_shared<SignCaptureForm>(globals);
+  EXPECT_EQ(Trace(), (Calls{">SaveSigData(SigPath:'C:\\Sig\\out.sig')",
+                            "  <SaveSigData=False FAIL SignCaptureForm Is Nothing"}));
+  Mark();
+  WindowWithoutPadControl();
   EXPECT_FALSE(device->SaveSigData(u"C:\\Sig\\out.sig", kHash));
-  EXPECT_EQ(NewLogMessages().back(), "  <SaveSigData=False FAIL Scrivex Is Nothing");
+  EXPECT_EQ(Trace().back(), "  <SaveSigData=False FAIL Scrivex Is Nothing");
   EXPECT_TRUE(exporters.empty());
 }
 
