@@ -9,6 +9,7 @@
 #include "capture/SignCaptureForm.h"
 #include "device/PlumetaZEVDevice.h"
 #include "platform/PadControl.h"
+#include "support/Bitmap.h"
 #include "support/ErrorSinks.h"
 #include "support/FileRoutines.h"
 #include "support/GlobalVars.h"
@@ -38,6 +39,18 @@ ByteArray CodeUnitBytes(StringView text) {
     bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
   }
   return ByteArray(std::move(bytes));
+}
+
+// What begins a BMP file.
+constexpr std::int16_t kBmpFileType = 0x4D42;
+
+// Returns whether the window holds a fingerprint that is a picture. Its bitmap
+// counts as loaded whatever failed while it was loading, so its header is
+// looked at as well.
+bool FingerprintIsPicture(const SignCaptureForm& form) {
+  const std::shared_ptr<Bitmap>& bitmap = form.m_FingerprintBmp;
+  return form.FingerprintIsLoaded() && bitmap && bitmap->FileType() == kBmpFileType && bitmap->Width() > 0 &&
+         bitmap->Height() != 0;
 }
 
 // Runs statements and tests of a procedure whose every reported failure also
@@ -140,6 +153,13 @@ bool PlumetaZEVDevice::SetSigData(std::int32_t DataType, const String& data, con
       p.Step(290, [&] { FormOrRaise()->FingerprintDisplay(); });
     }
     if (p.Test(320, [&] { return FormOrRaise()->FingerprintIsLoaded(); })) {
+      // Fingerprint data that gave no picture is not kept as a fingerprint.
+      bool picture = false;
+      p.Step(323, [&] { picture = FingerprintIsPicture(*FormOrRaise()); });
+      if (!picture) {
+        p.Step(325, [&] { FormOrRaise()->FingerprintClear(); });
+        result = false;
+      }
       exit_line(330);
       return result;
     }
@@ -157,8 +177,9 @@ bool PlumetaZEVDevice::SetSigData(std::int32_t DataType, const String& data, con
         FormOrRaise()->FingerprintLoad(CodeUnitBytes(StringView(data).substr(kFingerprintPrefix.size())));
       });
       p.Step(470, [&] { FormOrRaise()->FingerprintDisplay(); });
-      // True only when the fingerprint was loaded.
-      p.Step(480, [&] { result = FormOrRaise()->FingerprintIsLoaded(); });
+      // True only when the fingerprint was loaded; data that gave no picture is not kept.
+      p.Step(480, [&] { result = FingerprintIsPicture(*FormOrRaise()); });
+      if (!result) p.Step(485, [&] { FormOrRaise()->FingerprintClear(); });
       p.Step(490, [&] { SetButtonStates(); });
       exit_line(500);
       return result;
