@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "DeviceFixture.h"
+#include "automation/Conversions.h"
+#include "support/Base64Funcs.h"
 #include "support/Log.h"
 
 namespace plumeta {
@@ -72,6 +75,53 @@ class DeviceStateFixture : public DeviceFixture {
       if (call.rfind("Visible=", 0) != 0) out.push_back(call);
     }
     return out;
+  }
+
+  // The bytes of a 2 x 2 BMP of 8 bits with a grey palette.
+  static std::vector<std::uint8_t> TinyGreyBmp() {
+    std::vector<std::uint8_t> b{'B', 'M'};
+    auto u32 = [&](std::uint32_t v) {
+      for (int shift = 0; shift < 32; shift += 8) b.push_back(static_cast<std::uint8_t>(v >> shift));
+    };
+    auto u16 = [&](std::uint32_t v) {
+      b.push_back(static_cast<std::uint8_t>(v));
+      b.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    u32(14 + 40 + 1024 + 8);  // file size
+    u32(0);
+    u32(14 + 40 + 1024);  // pixel offset
+    u32(40);
+    u32(2);  // width
+    u32(2);  // height
+    u16(1);
+    u16(8);  // bits per pixel
+    u32(0);
+    u32(8);  // image size
+    u32(2835);
+    u32(2835);
+    u32(256);  // palette entries
+    u32(0);
+    for (std::uint32_t i = 0; i < 256; ++i) u32(i * 0x010101u);
+    for (std::uint8_t v : {10, 200, 0, 0, 90, 255, 0, 0}) b.push_back(v);
+    return b;
+  }
+
+  // The fingerprint data text of TinyGreyBmp.
+  String FingerprintText() { return u"FINGERPRINT|" + CStr(Base64Encode(globals, ByteArray(TinyGreyBmp()))); }
+
+  // Loads TinyGreyBmp into the window as fingerprint data is loaded, then
+  // Mark(); returns whether the window now holds a fingerprint (it does not
+  // before its fingerprint members are built: tests that need one skip).
+  bool LoadFingerprint() {
+    const String body = FingerprintText().substr(12);
+    std::vector<std::uint8_t> units;
+    for (char16_t c : body) {
+      units.push_back(static_cast<std::uint8_t>(c & 0xFF));
+      units.push_back(static_cast<std::uint8_t>(c >> 8));
+    }
+    window->FingerprintLoad(ByteArray(units));
+    Mark();
+    return window->FingerprintIsLoaded();
   }
 
   std::shared_ptr<SignCaptureForm> window;

@@ -79,6 +79,7 @@ TEST_F(DisplayControl, DisplayOnAConnectedLcdPadAsksNothingAndDrawsOnTheLcd) {
   globals.g_HasLcd = true;
   globals.g_LcdXSize = 320;
   globals.g_LcdYSize = 240;
+  window->InitLcdBtnDims();  // as DetectDevice does on an LCD pad
   pad->SettimeStamp(u"stamp");
   for (bool buttons : {true, false}) {
     globals.g_LcdButtonsEnabled = buttons;
@@ -167,11 +168,13 @@ TEST_F(DisplayControl, ClearPadDisplayWithoutWindowOrPadControlLogsItsGuard) {
   WithoutWindow();
   device->ClearPadDisplay();
   EXPECT_EQ(Trace(), (Calls{">ClearPadDisplay", "  <ClearPadDisplay FAIL SignCaptureForm Is Nothing"}));
+  EXPECT_TRUE(fake.boxes.boxes.empty());
+  // A window without its pad control: the fingerprint is cleared first (the window reports its own failure).
   Mark();
   WindowWithoutPadControl();
   device->ClearPadDisplay();
   EXPECT_EQ(Trace(), (Calls{">ClearPadDisplay", "  <ClearPadDisplay FAIL Scrivex Is Nothing"}));
-  EXPECT_TRUE(fake.boxes.boxes.empty());
+  for (const auto& box : BoxTexts()) EXPECT_EQ(box.find("PlumetaZEVDevice"), std::string::npos) << box;
 }
 
 TEST_F(DisplayControl, ClearTheLcdSwitchesAClosedTabletOnOnlyForThePadsOwnClear) {

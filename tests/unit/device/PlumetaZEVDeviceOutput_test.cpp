@@ -176,6 +176,22 @@ TEST_F(SignatureOutput, GetImageWithoutWindowOrPadControlLogsItsGuard) {
   EXPECT_TRUE(fake.boxes.boxes.empty());
 }
 
+TEST_F(SignatureOutput, WithAFingerprintGetImageWritesItWhateverTheInkAndOnlyWhenItCan) {
+  if (!LoadFingerprint()) GTEST_SKIP() << "the window does not load fingerprints yet";
+  globals.g_ImageFileFormat = 3;
+  const String name = device->GetImage(0, 0);
+  EXPECT_EQ(name, u"C:\\Tavex\\Temp\\jdoe_20240305070809045.jpg");
+  const auto bytes = fake.files.Contents(name);
+  ASSERT_TRUE(bytes.has_value());
+  EXPECT_EQ(std::string(bytes->begin(), bytes->begin() + 2), "BM");  // a BMP whatever the extension
+  EXPECT_TRUE(image->Calls().empty());
+
+  // A fingerprint file that cannot be written is not reported as written.
+  globals.g_ImagePath = u"C:\\Missing\\";
+  EXPECT_EQ(device->GetImage(0, 0), u"");
+  EXPECT_EQ(Trace().back(), "  <GetImage File=''");
+}
+
 // --- GetSigData
 
 TEST_F(SignatureOutput, DataTypeZeroGivesThePenDataAndComesBackAsOne) {
@@ -294,6 +310,35 @@ TEST_F(SignatureOutput, TypeThreeTakesTheBigPadFromItsOwnValueAndRendersWithoutI
   device->GetSigData(type, 0, 0);
   EXPECT_EQ(image->Calls()[14], "JustifyMode=0");
   EXPECT_EQ(image->Calls()[15], "ImagePenWidth=10");
+}
+
+TEST_F(SignatureOutput, WithAFingerprintGetSigDataGivesTheFingerprintWithoutStampOrKeyReset) {
+  if (!LoadFingerprint()) GTEST_SKIP() << "the window does not load fingerprints yet";
+  pad->SettimeStamp(u"");
+  Mark();
+  std::int32_t type = 0;
+  EXPECT_EQ(device->GetSigData(type, 0, 0), FingerprintText());
+  EXPECT_EQ(type, 1);
+  type = 5;
+  const String key = device->GetSigData(type, 0, 0);
+  EXPECT_EQ(key.size(), 12u);
+  EXPECT_EQ(key.back(), u'=');
+  type = 3;
+  const String framed = device->GetSigData(type, 500, 200);
+  EXPECT_EQ(framed.substr(0, 2), u"Qk");
+  EXPECT_NE(u"FINGERPRINT|" + framed, FingerprintText());
+  for (std::int32_t other : {4, 2}) {
+    type = other;
+    EXPECT_EQ(device->GetSigData(type, 0, 0), u"") << other;
+  }
+  EXPECT_TRUE(pad->Calls().empty());
+  EXPECT_TRUE(image->Calls().empty());
+  const Calls trace = Trace();
+  ASSERT_EQ(trace.size(), 10u);
+  EXPECT_EQ(trace[0], ">GetSigData(DataType:0 XSize:0,YSize0)");
+  EXPECT_EQ(trace[1], "  <GetSigData Len=" + std::to_string(FingerprintText().size()));
+  EXPECT_EQ(trace[3], "  <GetSigData Len=12");
+  EXPECT_EQ(trace[9], "  <GetSigData Len=0");
 }
 
 TEST_F(SignatureOutput, AFailedBufferGivesAnEmptyTextAndTheKeyIsStillReset) {

@@ -90,6 +90,18 @@ TEST_F(Polling, ARetriggerMakesBothPollsForgetWhatTheySaw) {
   EXPECT_EQ(device->m_NewDataFlags, 0);
 }
 
+TEST_F(Polling, AFingerprintIsReportedOnceByEachPollAndItsRemovalNever) {
+  if (!LoadFingerprint()) GTEST_SKIP() << "the window does not load fingerprints yet";
+  EXPECT_EQ(Run("NNAA"), "TFTF");
+  EXPECT_TRUE(device->m_LastFP);
+  EXPECT_TRUE(device->m_LastFPActive);
+  // Captured again: the retrigger makes both report it once more.
+  EXPECT_EQ(Run("RNANA"), "TTFF");
+  window->FingerprintClear();
+  EXPECT_EQ(Run("NA"), "FF");
+  EXPECT_FALSE(device->m_LastFP);
+}
+
 TEST_F(Polling, ADropToNoPointsIsNeverReported) {
   pad->points = 57;
   EXPECT_EQ(Run("NA"), "TT");

@@ -1,7 +1,6 @@
 // Loading and exporting signature data: SetSigData and SaveSigData on the
 // recording pad control and export instances.
 #include "DeviceStateFixture.h"
-#include "support/Base64Funcs.h"
 
 namespace plumeta {
 namespace {
@@ -11,38 +10,6 @@ using Calls = std::vector<std::string>;
 const std::string kKeyReset = "KeyString=\"7E3A91C4B58D26F1\"";
 const String kPenData = u"PZ1;2000;600;1;1;2:ABCD";
 const String kHash = u"4f1c0e5a9b7d2c3e8f6a1b0c9d8e7f6a5b4c3d2e1f0a9b8c7d6e5f4a3b2c1d0e";
-
-// The bytes of a 2 x 2 BMP of 8 bits with a grey palette.
-std::vector<std::uint8_t> TinyGreyBmp() {
-  std::vector<std::uint8_t> b;
-  auto u16 = [&](std::uint32_t v) {
-    b.push_back(v & 0xFF);
-    b.push_back((v >> 8) & 0xFF);
-  };
-  auto u32 = [&](std::uint32_t v) {
-    u16(v & 0xFFFF);
-    u16(v >> 16);
-  };
-  b.push_back('B');
-  b.push_back('M');
-  u32(14 + 40 + 1024 + 8);
-  u32(0);
-  u32(14 + 40 + 1024);
-  u32(40);
-  u32(2);
-  u32(2);
-  u16(1);
-  u16(8);
-  u32(0);
-  u32(8);
-  u32(2835);
-  u32(2835);
-  u32(256);
-  u32(0);
-  for (std::uint32_t i = 0; i < 256; ++i) u32(i * 0x010101u);
-  for (std::uint8_t v : {10, 200, 0, 0, 90, 255, 0, 0}) b.push_back(v);
-  return b;
-}
 
 class SignatureData : public DeviceStateFixture {
  protected:
@@ -56,23 +23,9 @@ class SignatureData : public DeviceStateFixture {
     });
   }
 
-  // The fingerprint data text of TinyGreyBmp.
-  String FingerprintText() {
-    const auto bytes = TinyGreyBmp();
-    return u"FINGERPRINT|" + CStr(Base64Encode(globals, ByteArray(bytes)));
-  }
-
-  // Returns whether the window loads fingerprint data yet; tests of the
-  // fingerprint paths skip themselves until it does.
+  // Returns whether the window loads fingerprints; leaves none loaded.
   bool FingerprintsLoad() {
-    const String body = FingerprintText().substr(12);
-    std::vector<std::uint8_t> units;
-    for (char16_t c : body) {
-      units.push_back(static_cast<std::uint8_t>(c & 0xFF));
-      units.push_back(static_cast<std::uint8_t>(c >> 8));
-    }
-    window->FingerprintLoad(ByteArray(units));
-    const bool loaded = window->FingerprintIsLoaded();
+    const bool loaded = LoadFingerprint();
     window->FingerprintClear();
     Mark();
     return loaded;
@@ -137,6 +90,7 @@ TEST_F(SignatureData, FingerprintTextThatDoesNotLoadIsNotReportedAsLoaded) {
   SKIP_UNTIL_RECONNECT_ANSWERS();
   device->m_SavedSigString = u"KEPT";
   EXPECT_FALSE(device->SetSigData(1, u"FINGERPRINT|", kHash));
+  EXPECT_FALSE(window->FingerprintIsLoaded());
   EXPECT_TRUE(PadCallsOfDevice().empty());  // no key reset, nothing loaded as pen data
   EXPECT_EQ(device->m_SavedSigString, u"KEPT");
   EXPECT_EQ(Trace().back(), "  <SetSigData=False");
@@ -226,6 +180,19 @@ TEST_F(SignatureData, AFingerprintFileIsShownWithoutKeyResetOrButtons) {
   EXPECT_TRUE(PadCallsOfDevice().empty());
   EXPECT_TRUE(host->calls.empty());
   EXPECT_EQ(Trace().back(), "  <SetSigData=True");
+}
+
+TEST_F(SignatureData, AFingerprintFileThatGivesNoPictureIsNeitherKeptNorImported) {
+  SKIP_UNTIL_RECONNECT_ANSWERS();
+  if (!FingerprintsLoad()) GTEST_SKIP() << "the window does not load fingerprints yet";
+  fake.files.AddFile(u"C:\\Sig\\bad.fp",
+                     {'F', 'I', 'N', 'G', 'E', 'R', 'P', 'R', 'I', 'N', 'T', '|', 'Q', 'k', '0', '='});
+  pad->points = 9;
+  EXPECT_FALSE(device->SetSigData(2, u"C:\\Sig\\bad.fp", kHash));
+  EXPECT_FALSE(window->FingerprintIsLoaded());
+  EXPECT_TRUE(PadCallsOfDevice().empty());
+  EXPECT_EQ(pad->points, 9);
+  EXPECT_EQ(Trace().back(), "  <SetSigData=False");
 }
 
 TEST_F(SignatureData, OtherTypesOnlyKeepThePadsPenDataAndResetTheKey) {
@@ -346,15 +313,8 @@ TEST_F(SignatureData, AnExportInstanceThatCannotBeCreatedFailsEveryStepOnIt) {
 
 TEST_F(SignatureData, SaveSigDataWithAFingerprintSavesTheFingerprint) {
   if (!FingerprintsLoad()) GTEST_SKIP() << "the window does not load fingerprints yet";
-  const String body = FingerprintText().substr(12);
-  std::vector<std::uint8_t> units;
-  for (char16_t c : body) {
-    units.push_back(static_cast<std::uint8_t>(c & 0xFF));
-    units.push_back(static_cast<std::uint8_t>(c >> 8));
-  }
-  window->FingerprintLoad(ByteArray(units));
+  LoadFingerprint();
   device->m_SavedSigString = u"KEPT";
-  Mark();
   EXPECT_TRUE(device->SaveSigData(u"C:\\Sig\\finger.fp", kHash));
   EXPECT_TRUE(exporters.empty());
   EXPECT_EQ(device->m_SavedSigString, u"KEPT");
