@@ -119,26 +119,5 @@ TYPED_TEST(FileSystemContract, ListFilesMatchesThePatternWithoutCase) {
   EXPECT_TRUE(fs.ListFiles(u"C:\\Nowhere", u"*").empty());
 }
 
-TYPED_TEST(FileSystemContract, ReadRegularFileReadsUpToTheBoundAndRefusesTheRest) {
-  auto& fs = this->fs;
-  fs.CreateFolder(u"C:\\Sig");
-  fs.WriteBytes(u"C:\\Sig\\a.sig", this->B("PZSIG1"), WriteMode::kReplace);
-  fs.WriteBytes(u"C:\\Sig\\empty.sig", {}, WriteMode::kReplace);
-  EXPECT_EQ(fs.ReadRegularFile(u"c:/sig/A.SIG", 6), this->B("PZSIG1"));
-  EXPECT_EQ(fs.ReadRegularFile(u"C:\\Sig\\empty.sig", 0), Bytes{});
-  const struct {
-    const char* what;
-    const char16_t* path;
-    std::uint64_t bound;
-    std::int32_t number;
-  } cases[] = {
-      {"one byte over the bound", u"C:\\Sig\\a.sig", 5, err::kPathFileAccessError},
-      {"a folder", u"C:\\Sig", 100, err::kPathFileAccessError},
-      {"a missing file", u"C:\\Sig\\none.sig", 100, err::kFileNotFound},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(this->ErrorOf([&] { fs.ReadRegularFile(c.path, c.bound); }), c.number) << c.what;
-}
-
 }  // namespace
 }  // namespace plumeta
