@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "automation/AutomationError.h"
 #include "automation/Text.h"
 
 namespace plumeta {
@@ -44,6 +45,13 @@ class FileSystem {
   // Returns every byte of a file.
   virtual std::vector<std::uint8_t> ReadBytes(StringView path) = 0;
 
+  // Returns every byte of a regular file that holds at most `max_bytes` bytes,
+  // without waiting on what the path names: a folder, a pipe, a device or
+  // anything else that is no regular file throws 75 (path/file access error)
+  // before a byte is read, and so does a larger file. A missing file throws as
+  // ReadBytes does.
+  virtual std::vector<std::uint8_t> ReadRegularFile(StringView path, std::uint64_t max_bytes) = 0;
+
   // Writes bytes to a file, creating it when missing.
   virtual void WriteBytes(StringView path, const std::vector<std::uint8_t>& bytes, WriteMode mode) = 0;
 
@@ -57,5 +65,10 @@ class FileSystem {
   // no other writer's line comes between them.
   virtual void AppendLine(StringView path, std::string_view line) = 0;
 };
+
+// The errors of ReadRegularFile: the path names no regular file; the file
+// holds more than `max_bytes` bytes.
+AutomationError NotARegularFileError();
+AutomationError FileTooLargeError(std::uint64_t max_bytes);
 
 }  // namespace plumeta

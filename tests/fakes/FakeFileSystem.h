@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,24 @@ namespace plumeta::fakes {
 // ("C:") always exists.
 class FakeFileSystem : public FileSystem {
  public:
+  // Puts something at a path that FileExists reports but that is no regular
+  // file (a pipe or device a platform may show as a file): ReadRegularFile
+  // refuses it, and ReadBytes throws std::logic_error, since it would wait for good.
+  void AddSpecialFile(StringView path) {
+    names_[Normal(path)] = String(path);
+    files_[Normal(path)];
+    special_.insert(Normal(path));
+  }
+  std::vector<std::uint8_t> ReadRegularFile(StringView path, std::uint64_t max_bytes) override {
+    Check();
+    const String n = Normal(path);
+    if (IsDrive(n) || folders_.count(n) || special_.count(n)) throw NotARegularFileError();
+    auto f = files_.find(n);
+    if (f == files_.end()) Raise(err::kFileNotFound);
+    if (f->second.size() > max_bytes) throw FileTooLargeError(max_bytes);
+    return f->second;
+  }
+
   // Returns the normal form of a path (upper case, "\" separators, no trailing one).
   static String Normal(StringView path) {
     String out;
@@ -95,6 +114,7 @@ class FakeFileSystem : public FileSystem {
   }
   std::vector<std::uint8_t> ReadBytes(StringView path) override {
     Check();
+    if (special_.count(Normal(path))) throw std::logic_error("FakeFileSystem: ReadBytes would wait for good");
     auto f = files_.find(Normal(path));
     if (f == files_.end()) Raise(err::kFileNotFound);
     return f->second;
@@ -160,6 +180,7 @@ class FakeFileSystem : public FileSystem {
   std::map<String, std::int32_t> create_failures_;
   std::vector<String> created_;
   std::int32_t fail_all_ = 0;
+  std::set<String> special_;  // AddSpecialFile
 };
 
 }  // namespace plumeta::fakes

@@ -39,6 +39,10 @@ class FakePadControl : public PadControl {
   std::map<DispId, Variant> unnamed;         // values of the unnamed properties
   bool write_image_result = true;
   String short_key = u"SHORTKEY";
+  bool export_result = true;  // what ExportSigFile answers
+  // When not negative: loading pen data (SigString= with a text, ImportSigFile)
+  // leaves this many points; otherwise loading leaves the count alone.
+  std::int32_t load_points = -1;
 
   // Makes the member fail with the error number (by name as recorded, e.g.
   // "LCDSetFont", "TabletState", or "#109").
@@ -123,7 +127,10 @@ class FakePadControl : public PadControl {
   std::int32_t ImagePenWidth() override { return GetInt("ImagePenWidth"); }
   void SetImagePenWidth(std::int32_t v) override { PutInt("ImagePenWidth", v); }
   String SigString() override { return GetStr("SigString"); }
-  void SetSigString(const String& v) override { PutStr("SigString", v); }
+  void SetSigString(const String& v) override {
+    PutStr("SigString", v);
+    if (load_points >= 0) points = v.empty() ? 0 : load_points;
+  }
   String KeyString() override { return GetStr("KeyString"); }
   void SetKeyString(const String& v) override { PutStr("KeyString", v); }
   String timeStamp() override { return GetStr("timeStamp"); }
@@ -177,11 +184,12 @@ class FakePadControl : public PadControl {
   void SetKey(const String& t) override { Record("SetKey(" + Q(t) + ")"); }
   bool ImportSigFile(const String& p) override {
     Record("ImportSigFile(" + Q(p) + ")");
+    if (load_points >= 0) points = load_points;
     return true;
   }
   bool ExportSigFile(const String& p) override {
     Record("ExportSigFile(" + Q(p) + ")");
-    return true;
+    return export_result;
   }
   void SetSigningArea(std::int32_t k, std::int32_t x, std::int32_t y, std::int32_t w,
                       std::int32_t h) override {

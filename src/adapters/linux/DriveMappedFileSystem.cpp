@@ -238,6 +238,54 @@ std::vector<std::uint8_t> DriveMappedFileSystem::ReadBytes(StringView path) {
   return bytes;
 }
 
+// The path is looked at before it is opened, and opened without waiting (a
+// pipe with no writer would otherwise hold the caller); the open file is
+// checked again, so a file swapped in between is refused as well.
+std::vector<std::uint8_t> DriveMappedFileSystem::ReadRegularFile(StringView path, std::uint64_t max_bytes) {
+  const std::filesystem::path host = Required(path);
+  struct stat named {};
+  if (::stat(host.c_str(), &named) != 0) RaiseFileError(errno, host);
+  if (!S_ISREG(named.st_mode)) throw NotARegularFileError();
+  const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) RaiseFileError(errno, host);
+  struct stat held {};
+  if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+    ::close(fd);
+    throw NotARegularFileError();
+  }
+  if (static_cast<std::uint64_t>(held.st_size) > max_bytes) {
+    ::close(fd);
+    throw FileTooLargeError(max_bytes);
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(held.st_size));
+  std::size_t done = 0;
+  std::uint8_t probe = 0;
+  while (true) {
+    // Reads until the end; one byte beyond the bound means the file grew past it.
+    std::uint8_t* at = done < bytes.size() ? bytes.data() + done : &probe;
+    const std::size_t want = done < bytes.size() ? bytes.size() - done : 1;
+    const ssize_t n = ::read(fd, at, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      RaiseFileError(error, host);
+    }
+    if (n == 0) break;
+    if (at == &probe) {
+      if (bytes.size() >= max_bytes) {
+        ::close(fd);
+        throw FileTooLargeError(max_bytes);
+      }
+      bytes.push_back(probe);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(done);
+  return bytes;
+}
+
 void DriveMappedFileSystem::WriteBytes(StringView path, const std::vector<std::uint8_t>& bytes,
                                        WriteMode mode) {
   EnsureDrive(path);
