@@ -1,13 +1,17 @@
 // Decodes arbitrary text (each input byte pair is one UTF-16 code unit) and
 // checks that the fast decoder agrees with the step-by-step one, reports
-// included; encodes the raw input and checks that it decodes back unchanged.
+// included; encodes the raw input, checks the text against the plain reference
+// encoder (and the group encoders this processor runs, each on its own) and
+// that it decodes back unchanged.
 
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 
 #include "fakes/FakePlatform.h"
+#include "helpers/Base64Reference.h"
 #include "support/Base64Funcs.h"
+#include "support/Base64Groups.h"
 #include "support/GlobalVars.h"
 #include "support/Log.h"
 
@@ -39,6 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fake.boxes.boxes.clear();
   const ByteArray bytes(std::vector<std::uint8_t>(data, data + size));
   const Variant encoded = Base64Encode(globals, bytes);
+  const String reference = testing_support::ReferenceBase64(data, size);
+  if (std::get<String>(encoded) != reference) std::abort();
+  for (base64::GroupEncoder encoder :
+       {base64::GroupEncoder::kPlain, base64::GroupEncoder::kVector256, base64::GroupEncoder::kVector512}) {
+    if (!base64::CanRun(encoder)) continue;
+    String groups(size / 3 * 4, u'#');
+    base64::EncodeGroups(data, size / 3, groups.data(), encoder);
+    if (reference.compare(0, groups.size(), groups) != 0) std::abort();
+  }
   const ByteArray back = Base64Decode(globals, std::get<String>(encoded));
   if (back.Bytes() != bytes.Bytes() || !fake.boxes.boxes.empty()) std::abort();
   return 0;

@@ -1,11 +1,13 @@
 #include "support/Base64Funcs.h"
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
 #include <vector>
 
 #include "automation/AutomationError.h"
 #include "automation/Procedure.h"
+#include "support/Base64Groups.h"
 #include "support/ErrorSinks.h"
 #include "support/GlobalVars.h"
 
@@ -17,6 +19,8 @@ constexpr StringView kLengthError = u"Length of Base64 encoded input string is n
 constexpr StringView kIllegalCharacter = u"Illegal character in Base64 encoded data.";
 constexpr std::uint8_t kNotInAlphabet = 255;
 constexpr std::uint8_t kPad = 61;  // "="
+// The groups the encoder writes at a time (64 rounds of the widest vector loop).
+constexpr std::size_t kBufferedGroups = 1024;
 
 struct Maps {
   // The character code of each 6-bit value.
@@ -223,28 +227,28 @@ String Base64Encode2(GlobalVars& globals, const ByteArray& i_Bytes, std::int32_t
   String out;
   if (!p.Step(40, [&] {
         if (n < 0 || static_cast<std::uint64_t>(n) > i_Bytes.size()) Raise(err::kSubscriptOutOfRange);
-        out.resize(static_cast<std::size_t>(length));
+        out.reserve(static_cast<std::size_t>(length));
       })) {
     return String();
   }
-  const char16_t* map = TheMaps().encode_text;
+  // The whole groups pass through a buffer that stays in the processor's cache, so that the
+  // text itself is written once.
   const std::uint8_t* in = i_Bytes.data();
-  char16_t* o = out.data();
-  std::int64_t k = 0;
-  for (; k + 3 <= n; k += 3, o += 4) {
-    const std::uint32_t v = (std::uint32_t{in[k]} << 16) | (std::uint32_t{in[k + 1]} << 8) | in[k + 2];
-    o[0] = map[v >> 18];
-    o[1] = map[(v >> 12) & 63];
-    o[2] = map[(v >> 6) & 63];
-    o[3] = map[v & 63];
+  const auto groups = static_cast<std::size_t>(n / 3);
+  char16_t buffer[4 * kBufferedGroups];
+  for (std::size_t g = 0; g < groups; g += kBufferedGroups) {
+    const std::size_t count = std::min(kBufferedGroups, groups - g);
+    base64::EncodeGroups(in + 3 * g, count, buffer);
+    out.append(buffer, 4 * count);
   }
+  const std::int64_t k = 3 * static_cast<std::int64_t>(groups);
   if (k < n) {
+    const char16_t* map = TheMaps().encode_text;
     const std::uint32_t b0 = in[k];
     const std::uint32_t b1 = k + 1 < n ? in[k + 1] : 0;
-    o[0] = map[b0 >> 2];
-    o[1] = map[((b0 & 3) << 4) | (b1 >> 4)];
-    o[2] = k + 1 < n ? map[(b1 & 15) << 2] : u'=';
-    o[3] = u'=';
+    const char16_t last[4] = {map[b0 >> 2], map[((b0 & 3) << 4) | (b1 >> 4)],
+                              k + 1 < n ? map[(b1 & 15) << 2] : u'=', u'='};
+    out.append(last, 4);
   }
   return out;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fakes/FakePlatform.h"
+#include "helpers/Base64Reference.h"
 #include "support/GlobalVars.h"
 #include "support/Log.h"
 
@@ -24,8 +25,8 @@ String Illegal(int statement) {
          u" Illegal character in Base64 encoded data.";
 }
 String RunTime(int number, int statement, StringView description) {
-  return u"ERROR #" + DecimalText(number) + u" Base64Funcs:Base64Decode:" + DecimalText(statement) +
-         u" " + String(description);
+  return u"ERROR #" + DecimalText(number) + u" Base64Funcs:Base64Decode:" + DecimalText(statement) + u" " +
+         String(description);
 }
 
 std::vector<std::uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
@@ -49,9 +50,8 @@ TEST_F(Base64Test, Rfc4648VectorsBothWays) {
     std::string_view bytes;
     StringView text;
   };
-  for (const Case& c :
-       {Case{"", u""}, Case{"f", u"Zg=="}, Case{"fo", u"Zm8="}, Case{"foo", u"Zm9v"},
-        Case{"foob", u"Zm9vYg=="}, Case{"fooba", u"Zm9vYmE="}, Case{"foobar", u"Zm9vYmFy"}}) {
+  for (const Case& c : {Case{"", u""}, Case{"f", u"Zg=="}, Case{"fo", u"Zm8="}, Case{"foo", u"Zm9v"},
+                        Case{"foob", u"Zm9vYg=="}, Case{"fooba", u"Zm9vYmE="}, Case{"foobar", u"Zm9vYmFy"}}) {
     EXPECT_EQ(Encode(Bytes(c.bytes)), c.text) << c.bytes;
     const ByteArray decoded = Base64Decode(globals, c.text);
     EXPECT_TRUE(decoded.IsAllocated());
@@ -67,11 +67,37 @@ TEST_F(Base64Test, EveryByteValueRoundTripsWithoutLineBreaksAtTheEncodedLength) 
     for (std::size_t k = 0; k < n; ++k) bytes[k] = static_cast<std::uint8_t>(k * 7 + k / 256);
     const String text = Encode(bytes);
     EXPECT_EQ(text.size(), (n + 2) / 3 * 4);
-    EXPECT_EQ(text.find_first_not_of(
-                  u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+    EXPECT_EQ(text.find_first_not_of(u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
               String::npos);
     EXPECT_EQ(text.find(u'='), n % 3 == 0 ? String::npos : text.size() - (3 - n % 3));
     EXPECT_EQ(Decode(text), bytes) << n;
+  }
+  EXPECT_TRUE(fake.boxes.boxes.empty());
+}
+
+// Whole texts, from short ones up to those that run the vector loops many times, with each
+// lower bound and with counts short of the array.
+TEST_F(Base64Test, EncodeMatchesTheReferenceEncoder) {
+  struct Case {
+    std::size_t size;
+    std::int32_t lower_bound;
+    std::int32_t count;  // for Base64Encode2
+  };
+  const Case cases[] = {
+      {1, 0, 1},   {2, 0, 2},      {4, 0, 4},       {5, 7, 5},         {47, 0, 47},
+      {48, 0, 48}, {49, -3, 49},   {50, 0, 49},     {95, 1, 94},       {96, 0, 96},
+      {97, 0, 97}, {1000, 0, 999}, {4099, 2, 4098}, {65537, 0, 65537}, {1050054, 0, 1050054}};
+  std::mt19937 random(7);
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> bytes(c.size);
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+    const ByteArray array(bytes, c.lower_bound);
+    EXPECT_EQ(std::get<String>(Base64Encode(globals, array)),
+              testing_support::ReferenceBase64(bytes.data(), bytes.size()))
+        << c.size;
+    EXPECT_EQ(Base64Encode2(globals, array, c.count),
+              testing_support::ReferenceBase64(bytes.data(), static_cast<std::size_t>(c.count)))
+        << c.size << " count " << c.count;
   }
   EXPECT_TRUE(fake.boxes.boxes.empty());
 }
