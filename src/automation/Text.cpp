@@ -1,11 +1,37 @@
 #include "automation/Text.h"
 
+#include <type_traits>
+
 namespace plumeta {
+
+namespace {
+
+// Text is taken in blocks of this many units while a whole block is ASCII.
+constexpr std::size_t kAsciiBlock = 16;
+
+// Appends the ASCII blocks from `i` on, one to one, and returns where the first block with any
+// other unit (or the last, shorter block) starts.
+template <class To, class From>
+std::size_t AppendAsciiBlocks(std::basic_string<To>& out, std::basic_string_view<From> text, std::size_t i) {
+  using Unit = std::make_unsigned_t<From>;
+  for (; text.size() - i >= kAsciiBlock; i += kAsciiBlock) {
+    Unit any = 0;
+    for (std::size_t k = 0; k < kAsciiBlock; ++k) any |= static_cast<Unit>(text[i + k]);
+    if (any >= 0x80) break;
+    To block[kAsciiBlock];
+    for (std::size_t k = 0; k < kAsciiBlock; ++k) block[k] = static_cast<To>(text[i + k]);
+    out.append(block, kAsciiBlock);
+  }
+  return i;
+}
+
+}  // namespace
 
 std::string ToUtf8(StringView text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  for (std::size_t i = AppendAsciiBlocks(out, text, 0); i < text.size();
+       i = AppendAsciiBlocks(out, text, i + 1)) {
     std::uint32_t cp = text[i];
     if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
         text[i + 1] <= 0xDFFF) {
@@ -36,7 +62,7 @@ std::string ToUtf8(StringView text) {
 String FromUtf8(std::string_view utf8) {
   String out;
   out.reserve(utf8.size());
-  std::size_t i = 0;
+  std::size_t i = AppendAsciiBlocks(out, utf8, 0);
   while (i < utf8.size()) {
     const auto b0 = static_cast<unsigned char>(utf8[i]);
     std::uint32_t cp = 0xFFFD;
@@ -67,7 +93,7 @@ String FromUtf8(std::string_view utf8) {
     } else {
       out.push_back(static_cast<char16_t>(cp));
     }
-    i += len;
+    i = AppendAsciiBlocks(out, utf8, i + len);
   }
   return out;
 }
