@@ -1,5 +1,6 @@
 // The pen-data text readers (plain and sealed) take any text without a crash, and what the plain
-// reader accepts survives a round trip through both written forms.
+// reader accepts is written in both forms as the plainest writer writes it and survives the round
+// trip.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include "adapters/linux/ink/InkError.h"
 #include "adapters/linux/ink/PenDataText.h"
 #include "adapters/linux/ink/SigCrypto.h"
+#include "helpers/PenDataReference.h"
 
 using namespace plumeta::ink;
 
@@ -15,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const Signature sig = DecodePenData(text);
     for (int mode : {0, 1}) {
-      if (!(DecodePenData(EncodePenData(sig, mode)) == sig)) std::abort();
+      const std::string written = EncodePenData(sig, mode);
+      if (written != plumeta::testing_support::ReferencePenDataText(sig, mode)) std::abort();
+      if (!(DecodePenData(written) == sig)) std::abort();
     }
   } catch (const InkError&) {
   }

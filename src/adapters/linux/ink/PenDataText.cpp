@@ -1,6 +1,8 @@
 #include "adapters/linux/ink/PenDataText.h"
 
+#include <array>
 #include <charconv>
+#include <iterator>
 #include <limits>
 
 #include "adapters/linux/ink/InkError.h"
@@ -27,19 +29,73 @@ std::int64_t UnZigZag(std::uint64_t u) {
   return (u & 1u) ? -static_cast<std::int64_t>(u >> 1) - 1 : static_cast<std::int64_t>(u >> 1);
 }
 
-void AppendNumber(std::string& out, std::int64_t v) {
-  char buf[24];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
+// The value of each character in the compact form: 0-31 for a last digit, 32 + value for a
+// continuation digit, kNotADigit for any other character.
+constexpr std::uint8_t kNotADigit = 255;
+constexpr std::array<std::uint8_t, 256> MakeDigitValues() {
+  std::array<std::uint8_t, 256> values{};
+  values.fill(kNotADigit);
+  for (std::uint8_t v = 0; v < 32; ++v) {
+    values[static_cast<unsigned char>(kLastDigits[v])] = v;
+    values[static_cast<unsigned char>(kMoreDigits[v])] = static_cast<std::uint8_t>(32 + v);
+  }
+  return values;
 }
+constexpr std::array<std::uint8_t, 256> kDigitValues = MakeDigitValues();
 
-void AppendDelta(std::string& out, std::int64_t v) {
+// The longest decimal numbers written: 32-bit and 64-bit, each with its sign.
+constexpr std::size_t kMaxNumber32Chars = 11;
+constexpr std::size_t kMaxNumber64Chars = 20;
+// The room one point takes at most: "/" and three numbers with their two commas in the plain
+// form, three numbers of kMaxDeltaDigits in the compact form.
+constexpr std::size_t kMaxPointChars = 3 + 3 * kMaxNumber32Chars;
+static_assert(3 * kMaxDeltaDigits <= kMaxPointChars);
+
+// Gathers the text in a buffer on the stack and appends it to the string a block at a time.
+class TextSink {
+ public:
+  explicit TextSink(std::string& out) : out_(out) {}
+  TextSink(const TextSink&) = delete;
+  TextSink& operator=(const TextSink&) = delete;
+
+  // Returns where the next characters go, with room for at least `n` of them.
+  char* Room(std::size_t n) {
+    if (static_cast<std::size_t>(std::end(buffer_) - end_) < n) Flush();
+    return end_;
+  }
+  // Takes the characters written from Room() up to `end`.
+  void Took(char* end) { end_ = end; }
+  void Flush() {
+    out_.append(buffer_, end_);
+    end_ = buffer_;
+  }
+
+  void Char(char c) {
+    char* at = Room(1);
+    *at = c;
+    end_ = at + 1;
+  }
+  void Number(std::int64_t v) {
+    char* at = Room(kMaxNumber64Chars);
+    end_ = std::to_chars(at, at + kMaxNumber64Chars, v).ptr;
+  }
+
+ private:
+  std::string& out_;
+  char buffer_[4096];
+  char* end_ = buffer_;
+};
+
+char* PutNumber(char* at, std::int32_t v) { return std::to_chars(at, at + kMaxNumber32Chars, v).ptr; }
+
+char* PutDelta(char* at, std::int64_t v) {
   std::uint64_t u = ZigZag(v);
   while (u >= 32) {
-    out.push_back(kMoreDigits[u & 31u]);
+    *at++ = kMoreDigits[u & 31u];
     u >>= 5;
   }
-  out.push_back(kLastDigits[u]);
+  *at++ = kLastDigits[u];
+  return at;
 }
 
 void CheckPoint(const InkPoint& p) {
@@ -97,18 +153,16 @@ class Reader {
     std::uint64_t u = 0;
     for (int i = 0; i < kMaxDeltaDigits; ++i) {
       if (AtEnd()) Fail("truncated compact point");
-      const char c = text_[pos_++];
-      const std::size_t more = kMoreDigits.find(c);
-      if (more != std::string_view::npos) {
-        u |= static_cast<std::uint64_t>(more) << (5 * i);
-        continue;
-      }
-      const std::size_t last = kLastDigits.find(c);
-      if (last == std::string_view::npos) {
+      const std::uint8_t digit = kDigitValues[static_cast<unsigned char>(text_[pos_++])];
+      if (digit == kNotADigit) {
         --pos_;
         Fail("bad character in compact point");
       }
-      return UnZigZag(u | static_cast<std::uint64_t>(last) << (5 * i));
+      if (digit >= 32) {
+        u |= static_cast<std::uint64_t>(digit - 32) << (5 * i);
+        continue;
+      }
+      return UnZigZag(u | static_cast<std::uint64_t>(digit) << (5 * i));
     }
     Fail("compact number too long");
   }
@@ -140,40 +194,44 @@ std::string EncodePenData(const Signature& sig, std::int32_t compression_mode) {
   const bool compact = compression_mode != 0;
   std::string out;
   out.reserve(16 + total * (compact ? 6 : 16));
-  out.append(kMagic);
-  AppendNumber(out, kVersion);
-  out.push_back(';');
-  AppendNumber(out, sig.logical_width);
-  out.push_back(';');
-  AppendNumber(out, sig.logical_height);
-  out.push_back(';');
-  out.push_back(compact ? '1' : '0');
-  out.push_back(';');
-  AppendNumber(out, static_cast<std::int64_t>(sig.strokes.size()));
+  TextSink sink(out);
+  for (char c : kMagic) sink.Char(c);
+  sink.Number(kVersion);
+  sink.Char(';');
+  sink.Number(sig.logical_width);
+  sink.Char(';');
+  sink.Number(sig.logical_height);
+  sink.Char(';');
+  sink.Char(compact ? '1' : '0');
+  sink.Char(';');
+  sink.Number(static_cast<std::int64_t>(sig.strokes.size()));
   InkPoint prev;
   for (const Stroke& s : sig.strokes) {
-    out.push_back(';');
-    AppendNumber(out, static_cast<std::int64_t>(s.points.size()));
-    out.push_back(':');
+    sink.Char(';');
+    sink.Number(static_cast<std::int64_t>(s.points.size()));
+    sink.Char(':');
     bool first = true;
     for (const InkPoint& p : s.points) {
       CheckPoint(p);
+      char* at = sink.Room(kMaxPointChars);
       if (compact) {
-        AppendDelta(out, std::int64_t{p.x} - prev.x);
-        AppendDelta(out, std::int64_t{p.y} - prev.y);
-        AppendDelta(out, std::int64_t{p.t_ms} - prev.t_ms);
+        at = PutDelta(at, std::int64_t{p.x} - prev.x);
+        at = PutDelta(at, std::int64_t{p.y} - prev.y);
+        at = PutDelta(at, std::int64_t{p.t_ms} - prev.t_ms);
         prev = p;
       } else {
-        if (!first) out.push_back('/');
-        AppendNumber(out, p.x);
-        out.push_back(',');
-        AppendNumber(out, p.y);
-        out.push_back(',');
-        AppendNumber(out, p.t_ms);
+        if (!first) *at++ = '/';
+        at = PutNumber(at, p.x);
+        *at++ = ',';
+        at = PutNumber(at, p.y);
+        *at++ = ',';
+        at = PutNumber(at, p.t_ms);
       }
+      sink.Took(at);
       first = false;
     }
   }
+  sink.Flush();
   return out;
 }
 
