@@ -90,7 +90,7 @@ void CopyToRenderInstance(Procedure& p, const RenderNumbers& n, const PadSource&
   p.Step(n.copies[6], [&] { PutByName(img(), u"EncryptionMode", CInt(pad()->EncryptionMode())); });
   String pen_data;
   p.Step(n.copies[7], [&] { pen_data = pad()->SigString(); });
-  p.Step(n.copies[8], [&] { PutByName(img(), u"SigString", pen_data); });
+  p.Step(n.copies[8], [&] { PutByName(img(), u"SigString", std::move(pen_data)); });
 }
 
 // Justifies the ink on a big pad or when zoom is on: fitted into the image less
