@@ -1,0 +1,97 @@
+#include "ServerMain.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusError>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "QtPlatformChoice.h"
+#include "QuitWhenUnwound.h"
+#include "ServerPlatform.h"
+#include "adapters/linux/dbus/BusNames.h"
+#include "adapters/linux/dbus/DeviceServer.h"
+#include "device/PlumetaZEVDevice.h"
+#include "support/GlobalVars.h"
+
+namespace plumeta::server {
+namespace {
+
+const QString kIdleOption = QStringLiteral("--idle-exit-ms=");
+
+void Note(const Edition& edition, const QString& text) {
+  std::fprintf(stderr, "%s: %s\n", qPrintable(bus::ToQString(edition.deliverable)), qPrintable(text));
+}
+
+// The bus that started this process when there is one, else the session bus.
+QDBusConnection ConnectToBus(bool& activated) {
+  const QByteArray starter = qgetenv("DBUS_STARTER_ADDRESS");
+  activated = !starter.isEmpty();
+  if (activated)
+    return QDBusConnection::connectToBus(QString::fromLocal8Bit(starter), QStringLiteral("plumeta"));
+  return QDBusConnection::sessionBus();
+}
+
+}  // namespace
+
+std::optional<ServerArguments> ParseServerArguments(const QStringList& arguments, QString* error) {
+  ServerArguments parsed;
+  for (const QString& argument : arguments) {
+    if (argument.startsWith(kIdleOption)) {
+      bool ok = false;
+      const int ms = argument.mid(kIdleOption.size()).toInt(&ok);
+      if (ok && ms >= 1 && ms <= 3600000) {
+        parsed.idle_exit_ms = ms;
+        continue;
+      }
+    }
+    if (error)
+      *error = QStringLiteral("unknown argument: %1 (usage: [--idle-exit-ms=<1..3600000>])").arg(argument);
+    return std::nullopt;
+  }
+  return parsed;
+}
+
+int RunServer(const Edition& edition, int argc, char** argv) {
+  ChooseQtPlatform();
+  QApplication app(argc, argv);
+  app.setApplicationName(bus::ToQString(edition.deliverable));
+  // The capture window and the pad's window come and go; the objects decide when the server ends.
+  app.setQuitOnLastWindowClosed(false);
+  NoteQtPlatform();
+
+  QString error;
+  const auto arguments = ParseServerArguments(app.arguments().mid(1), &error);
+  if (!arguments) {
+    Note(edition, error);
+    return 2;
+  }
+
+  bool activated = false;
+  QDBusConnection connection = ConnectToBus(activated);
+  if (!connection.isConnected()) {
+    Note(edition,
+         QStringLiteral("cannot connect to the session bus: %1").arg(connection.lastError().message()));
+    return 1;
+  }
+
+  ServerPlatform platform(edition);
+  GlobalVars globals(platform.Get(), edition);
+  bus::DeviceServer::Options options;
+  options.activated = activated;
+  options.idle_exit_ms = arguments->idle_exit_ms;
+  auto server = std::make_unique<bus::DeviceServer>(
+      connection, edition, [&globals] { return std::make_shared<PlumetaZEVDevice>(globals); }, options);
+  if (!server->Start(&error)) {
+    Note(edition, error);
+    return 1;
+  }
+  QObject::connect(server.get(), &bus::DeviceServer::Finished, &app, [] { QuitWhenUnwound(0); });
+  const int status = app.exec();
+  // The objects go before the state and services they use.
+  server.reset();
+  return status;
+}
+
+}  // namespace plumeta::server
