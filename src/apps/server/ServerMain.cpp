@@ -5,6 +5,7 @@
 #include <QDBusError>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "QtPlatformChoice.h"
@@ -47,13 +48,18 @@ std::optional<ServerArguments> ParseServerArguments(const QStringList& arguments
       }
     }
     if (error)
-      *error = QStringLiteral("unknown argument: %1 (usage: [--idle-exit-ms=<1..3600000>])").arg(argument);
+      *error = QStringLiteral("unknown argument: %1 (usage: [--idle-exit-ms=<1..3600000>] | --bus-name)")
+                   .arg(argument);
     return std::nullopt;
   }
   return parsed;
 }
 
 int RunServer(const Edition& edition, int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--bus-name") == 0) {
+    std::printf("%s\n", qPrintable(bus::ToQString(edition.prog_id)));
+    return 0;
+  }
   ChooseQtPlatform();
   QApplication app(argc, argv);
   app.setApplicationName(bus::ToQString(edition.deliverable));

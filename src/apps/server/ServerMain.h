@@ -18,7 +18,8 @@ struct ServerArguments {
 // `error`) for anything else than the options above.
 std::optional<ServerArguments> ParseServerArguments(const QStringList& arguments, QString* error);
 
-// Runs one server build: chooses the display, connects to the bus that
+// Runs one server build (with the one argument --bus-name it only prints its
+// bus name, the ProgID, for the installation): chooses the display, connects to the bus that
 // started the process (else the session bus), serves the edition's class
 // object and device objects, and returns the exit status once the last
 // object is gone (0), or 1 when the bus cannot be reached or the name is
