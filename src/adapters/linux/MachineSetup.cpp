@@ -120,8 +120,10 @@ MachineSetupReport SetUpMachineRoot(const MachineRoot& root, const MachineSetupP
   } else {
     setup.Link(host(kZolnarPath), zolnar);
   }
-  setup.Folder(host(kDefaultLogFolder));
-  setup.Folder(host(kDefaultImageFolder));
+  const fs::path log_folder = host(kDefaultLogFolder);
+  const fs::path image_folder = host(kDefaultImageFolder);
+  setup.Folder(log_folder);
+  if (image_folder != log_folder) setup.Folder(image_folder);
   return report;
 }
 
