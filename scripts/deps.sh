@@ -7,8 +7,10 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64
+  # qt6-base-dev holds Qt's D-Bus and test modules as well (Debian 12 has no separate packages)
   qt6-base-dev qt6-image-formats-plugins fonts-liberation2 fontconfig
   libsodium-dev
+  # dbus-daemon: the servers' bus and the tests' private buses
   dbus
 )
 missing=()
