@@ -83,6 +83,10 @@ PrivateBus::PrivateBus(const QProcessEnvironment& environment) {
 
 PrivateBus::~PrivateBus() {
   for (const QString& name : connections_) QDBusConnection::disconnectFromBus(name);
+  Kill();
+}
+
+void PrivateBus::Kill() {
   if (daemon_.state() != QProcess::NotRunning) {
     daemon_.kill();
     daemon_.waitForFinished(5000);

@@ -46,6 +46,9 @@ class PrivateBus {
   // (once no other QDBusConnection refers to it; this one is cleared).
   void Disconnect(QDBusConnection& connection);
 
+  // Ends the daemon at once, as a bus that goes away.
+  void Kill();
+
   // What the daemon and its programs wrote to stderr so far.
   QString Log() const;
 

@@ -232,6 +232,19 @@ TEST_F(DeviceServerTest, ObjectsOfALeavingConnectionEndAndTheLastObjectEndsTheSe
   EXPECT_EQ(created_, 3);
 }
 
+// A server whose bus goes away ends every object as if its owner had left,
+// and is finished rather than waiting forever.
+TEST_F(DeviceServerTest, LosingTheBusEndsEveryObject) {
+  QSignalSpy released(server_.get(), &DeviceServer::ObjectReleased);
+  QSignalSpy finished(server_.get(), &DeviceServer::Finished);
+  const QString path = Create(host_->Connection());
+  bus_.Kill();
+  ASSERT_TRUE(WaitFor([&] { return finished.count() == 1; }, 20000));
+  ASSERT_EQ(released.count(), 1);
+  EXPECT_EQ(released[0], (QVariantList{path, true}));
+  EXPECT_EQ(server_->ObjectCount(), 0u);
+}
+
 // While a callback waits for the host, the server goes on serving: the host
 // fetches the signature inside its NewDataNotification.
 TEST_F(DeviceServerTest, HostCallsBackInsideACallback) {
