@@ -7,10 +7,10 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64
-  # qt6-base-dev holds Qt's D-Bus and test modules as well (Debian 12 has no separate packages)
   qt6-base-dev qt6-image-formats-plugins fonts-liberation2 fontconfig
   libsodium-dev
-  # dbus-daemon: the servers' bus and the tests' private buses
+  # dbus: the daemon of the servers' bus and of the tests' private buses
+  # (Qt's D-Bus and test modules come with qt6-base-dev on Debian 12)
   dbus
 )
 missing=()
