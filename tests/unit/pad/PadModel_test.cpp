@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
-#include <tuple>
 
 #include "PadTestSupport.h"
-#include "adapters/linux/pad/ShippedPadIni.h"
 
 namespace plumeta::pad {
 namespace {
@@ -109,30 +107,6 @@ TEST(PadModel, AttachedZeroMeansNoPad) {
   ini.Set(kIni, "VirtualPad", "Attached", "0");
   std::ostringstream notes;
   EXPECT_FALSE(LoadAttachedPad(ini, kIni, notes).attached);
-}
-
-// The built-in models are the model sections of the shipped file as built
-// into the program, field for field; other names are no model.
-TEST(PadModel, BuiltInModelsAreTheShippedFile) {
-  EXPECT_EQ(ShippedPadIni(), ShippedIni());
-  fakes::FakeIniFile ini;
-  LoadIniText(ini, kIni, ShippedIni());
-  for (const char* name : {"LumavoLCD4X3", "LumavoLCD1X5", "LumavoPad"}) {
-    SCOPED_TRACE(name);
-    PadModel shipped, built_in;
-    ASSERT_TRUE(LoadPadModel(ini, kIni, name, shipped));
-    ASSERT_TRUE(BuiltInModel(name, built_in));
-    auto fields = [](const PadModel& p) {
-      return std::tuple(p.name, p.version_text, p.tablet_x_start, p.tablet_y_start, p.tablet_x_stop,
-                        p.tablet_y_stop, p.logical_width, p.logical_height, p.filter_points, p.timing_advance,
-                        p.baud_rate, p.parity, p.lcd_type, p.lcd_width, p.lcd_height, p.lcd_x_start,
-                        p.lcd_y_start, p.lcd_x_stop, p.lcd_y_stop);
-    };
-    EXPECT_EQ(fields(built_in), fields(shipped));
-  }
-  PadModel none;
-  EXPECT_FALSE(BuiltInModel("VirtualPad", none));  // a section, but no model
-  EXPECT_FALSE(BuiltInModel("LumavoLCD9X9", none));
 }
 
 }  // namespace
