@@ -34,6 +34,39 @@ QDBusConnection ConnectToBus(bool& activated) {
   return QDBusConnection::sessionBus();
 }
 
+// Runs the events posted so far, and those they post, a bounded number of rounds.
+void RunPostedEvents() {
+  for (int round = 0; round < 8; ++round) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// Serves until the last object is gone; returns the exit status.
+int Serve(const Edition& edition, QDBusConnection& connection, bool activated,
+          const ServerArguments& arguments) {
+  ServerPlatform platform(edition);
+  GlobalVars globals(platform.Get(), edition);
+  bus::DeviceServer::Options options;
+  options.activated = activated;
+  options.idle_exit_ms = arguments.idle_exit_ms;
+  auto server = std::make_unique<bus::DeviceServer>(
+      connection, edition, [&globals] { return std::make_shared<PlumetaZEVDevice>(globals); }, options);
+  QString error;
+  if (!server->Start(&error)) {
+    Note(edition, error);
+    return 1;
+  }
+  QObject::connect(server.get(), &bus::DeviceServer::Finished, QCoreApplication::instance(),
+                   [] { QuitWhenUnwound(0); });
+  const int status = QCoreApplication::exec();
+  // The objects go before the state and services they use, and what their
+  // windows queued runs before the services go.
+  server.reset();
+  RunPostedEvents();
+  return status;
+}
+
 }  // namespace
 
 std::optional<ServerArguments> ParseServerArguments(const QStringList& arguments, QString* error) {
@@ -82,21 +115,11 @@ int RunServer(const Edition& edition, int argc, char** argv) {
     return 1;
   }
 
-  ServerPlatform platform(edition);
-  GlobalVars globals(platform.Get(), edition);
-  bus::DeviceServer::Options options;
-  options.activated = activated;
-  options.idle_exit_ms = arguments->idle_exit_ms;
-  auto server = std::make_unique<bus::DeviceServer>(
-      connection, edition, [&globals] { return std::make_shared<PlumetaZEVDevice>(globals); }, options);
-  if (!server->Start(&error)) {
-    Note(edition, error);
-    return 1;
-  }
-  QObject::connect(server.get(), &bus::DeviceServer::Finished, &app, [] { QuitWhenUnwound(0); });
-  const int status = app.exec();
-  // The objects go before the state and services they use.
-  server.reset();
+  const int status = Serve(edition, connection, activated, *arguments);
+  // What the windows left queued (deferred teardowns holding widgets) runs
+  // while the application still exists: deleting it with such events pending
+  // would destroy widgets inside Qt's own clean-up.
+  RunPostedEvents();
   return status;
 }
 
