@@ -104,6 +104,18 @@ TEST(ServerPrograms, TheCreatorLeavingEndsItsObjectsAndTheServer) {
   QDBusConnection host = rig.Bus().Connect();
   EXPECT_EQ(CreateInstance(host, names), QStringLiteral("/PlumetaZEVDevice2016/1"));
   EXPECT_EQ(CreateInstance(host, names), QStringLiteral("/PlumetaZEVDevice2016/2"));
+  // The first object has its window and its pad open when the host goes.
+  for (const char* member : {"Initialize", "DetectDevice", "Display"}) {
+    QVariantList args;
+    if (QLatin1String(member) == QLatin1String("Initialize")) {
+      args << QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")));
+    }
+    const QDBusMessage reply =
+        ProgramRig::Call(host, names.BusName(), QStringLiteral("/PlumetaZEVDevice2016/1"),
+                         names.HostInterface(), QString::fromLatin1(member), args);
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage)
+        << member << ": " << reply.errorMessage().toStdString();
+  }
   const qint64 pid = rig.ServerPid(host, names.BusName());
   ASSERT_GT(pid, 0);
   rig.Bus().Disconnect(host);
