@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -39,6 +40,8 @@ class FakePadControl : public PadControl {
   std::map<DispId, Variant> unnamed;         // values of the unnamed properties
   bool write_image_result = true;
   String short_key = u"SHORTKEY";
+  // Told of every call as it is recorded (property gets included), when set.
+  std::function<void(const std::string&)> on_call;
 
   // Makes the member fail with the error number (by name as recorded, e.g.
   // "LCDSetFont", "TabletState", or "#109").
@@ -289,6 +292,7 @@ class FakePadControl : public PadControl {
   // Records a call, then raises the member's error when the test asked for one.
   void Record(const std::string& call) {
     all_.push_back(call);
+    if (on_call) on_call(call);
     std::string member = call.substr(0, call.find_first_of("(=?"));
     auto f = failures_.find(member);
     if (f != failures_.end()) Raise(f->second);
