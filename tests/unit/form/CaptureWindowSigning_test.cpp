@@ -13,7 +13,7 @@
 #include "QtWindowRig.h"
 #include "adapters/linux/pad/ScrivexControl.h"
 #include "capture/LcdButton.h"
-#include "support/LcdText.h"
+#include "helpers/OpenedLcdPad.h"
 
 namespace plumeta::testing_support {
 namespace {
@@ -48,16 +48,8 @@ class ScriptedSigning {
     w.Load();
     w.Show();
     control_ = std::dynamic_pointer_cast<pad::ScrivexControl>(w.Scrivex1());
-    GlobalVars& g = *rig_.globals;
-    const std::int32_t size = w.Scrivex1()->LcdSize();
-    g.g_HasLcd = true;
-    g.g_LcdXSize = Lo16BitsOfLong(size);
-    g.g_LcdYSize = Hi16BitsOfLong(size);
-    g.g_LcdButtonsEnabled = true;
-    g.g_LcdSigLine = true;
-    std::int32_t font = 19;
-    w.SetAnnotationFontHeight(font);
-    w.InitLcdBtnDims();
+    rig_.globals->g_LcdSigLine = true;
+    LayOutForOpenedLcdPad(*rig_.globals, w);
     w.SetAnnotation(annotation);
     w.ShowButtons();
     w.ShowAnnotationPageZero();

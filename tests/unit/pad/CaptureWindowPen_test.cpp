@@ -10,8 +10,8 @@
 #include "capture/SignCaptureForm.h"
 #include "fakes/FakePlatform.h"
 #include "fakes/RecordingFormEvents.h"
+#include "helpers/OpenedLcdPad.h"
 #include "support/GlobalVars.h"
-#include "support/LcdText.h"
 #include "support/Log.h"
 
 namespace plumeta::pad {
@@ -32,16 +32,9 @@ class WindowPenOnVirtualPad : public ::testing::Test {
     window_->SetEvents(events_);
     window_->Load();
     control_ = std::dynamic_pointer_cast<ScrivexControl>(window_->Scrivex1());
-    const std::int32_t size = window_->Scrivex1()->LcdSize();
-    globals_.g_HasLcd = true;
-    globals_.g_LcdXSize = Lo16BitsOfLong(size);
-    globals_.g_LcdYSize = Hi16BitsOfLong(size);
-    globals_.g_LcdButtonsEnabled = true;
     window_->Scrivex1()->SetTabletState(1);
     window_->Scrivex1()->SetPenEventMask(3);
-    std::int32_t font = 19;
-    window_->SetAnnotationFontHeight(font);
-    window_->InitLcdBtnDims();
+    testing_support::LayOutForOpenedLcdPad(globals_, *window_);
     window_->SetAnnotation(u"Sign below");
     window_->ShowButtons();
     window_->ShowAnnotationPageZero();
