@@ -50,7 +50,8 @@ class FormControl {
 // and timer tick holds it alive until it returns, so a handler may unload the
 // window or drop the owner's reference while the window's code still runs.
 // Members that need the loaded window raise error 91 (or report it) once it is
-// unloaded.
+// unloaded; the timers of an unloaded window do not run, and starting or
+// stopping them then does nothing.
 class SignCaptureForm : public std::enable_shared_from_this<SignCaptureForm>, private FormEvents {
  public:
   explicit SignCaptureForm(GlobalVars& globals);

@@ -41,7 +41,7 @@ std::string Numbers(std::initializer_list<int> values) {
   return out;
 }
 
-// --- What the window's procedures leave in the trace, as their Parts give it.
+// --- What the window's procedures leave in the trace.
 
 // LCDRefresh reaching the pad; `clear` is the flag afterwards.
 Strings Refresh(int mode, int x, int y, int w, int h, bool clear = false) {
