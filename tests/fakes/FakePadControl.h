@@ -40,8 +40,6 @@ class FakePadControl : public PadControl {
   std::map<DispId, Variant> unnamed;         // values of the unnamed properties
   bool write_image_result = true;
   String short_key = u"SHORTKEY";
-  // Told of every call as it is recorded (property gets included), when set.
-  std::function<void(const std::string&)> on_call;
 
   // Makes the member fail with the error number (by name as recorded, e.g.
   // "LCDSetFont", "TabletState", or "#109").
@@ -58,6 +56,8 @@ class FakePadControl : public PadControl {
   // Every recorded call, property gets included.
   const std::vector<std::string>& AllCalls() const { return all_; }
   void ClearCalls() { all_.clear(); }
+  // Told of every call as it is recorded (property gets included), when set.
+  std::function<void(const std::string&)> on_call;
 
   // Raises the pen events as the pad would.
   void RaisePenDown() {
