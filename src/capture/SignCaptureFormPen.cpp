@@ -139,6 +139,11 @@ void SignCaptureForm::Scrivex1_PenUp() {
     p.Step(390, [&] { PenRelease(m_BtnNext); });
   }
 
+  // An action may have ended the window: the owner unloads it from inside an
+  // event (a host that terminates in its NewDataNotification). Its pad is then
+  // shut down and nothing is armed again.
+  if (!IsLoaded()) return;
+
   p.Step(410, [&] { Call109(Require(m_Scrivex1)); });
   p.Step(420, [&] { RaiseEvent(&SignCaptureFormEvents::UpdateSignCaptureFormState); });
   p.Step(430, [&] {

@@ -413,5 +413,30 @@ TEST_F(PenEvents, AMissingButtonIsError91) {
   EXPECT_EQ(events->events, (Strings{"ErrorNotification"}));
 }
 
+// The owner unloads the window from inside the Accept action (a host that ends
+// everything in its NewDataNotification): the pen-up ends with the action,
+// quietly, and arms neither the pad's pen events nor the activity timer.
+TEST_F(PenEvents, APenUpWhoseActionUnloadsTheWindowEndsThere) {
+  std::shared_ptr<SignCaptureForm> owner = window;
+  events->During("AcceptClicked", [&] {
+    owner->Unload();
+    owner.reset();
+    window.reset();
+  });
+  Form()->SetProperty(u"m_CmdAccept", u"Enabled", true);
+  const std::weak_ptr<SignCaptureForm> watch = owner;
+  PenDownOn({1});
+  Forget();
+  pad->RaisePenUp();
+  EXPECT_TRUE(watch.expired());
+  EXPECT_EQ(events->events, (Strings{"UpdateSignCaptureFormState", "AcceptClicked"}));
+  EXPECT_TRUE(fake.boxes.boxes.empty());
+  for (const auto& call : pad->Calls()) {
+    EXPECT_NE(call, "SetPenEventMask(3)");
+    EXPECT_NE(call, "#109(1)");
+  }
+  EXPECT_EQ(buttons->releases, (Strings{"OK .Pressed=False"}));
+}
+
 }  // namespace
 }  // namespace plumeta
