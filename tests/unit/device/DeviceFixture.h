@@ -13,6 +13,7 @@
 #include "fakes/FakePadControl.h"
 #include "fakes/FakePlatform.h"
 #include "fakes/RecordingSignatureHost.h"
+#include "helpers/LogLines.h"
 #include "support/Base64Funcs.h"
 #include "support/GlobalVars.h"
 
@@ -114,56 +115,18 @@ class DeviceFixture : public ::testing::Test {
 
   // The log file's lines (without CR LF).
   std::vector<std::string> LogLines() const {
-    std::vector<std::string> lines;
-    const std::string text = fake.files.Text(log_file);
-    std::size_t start = 0;
-    while (start < text.size()) {
-      const auto end = text.find("\r\n", start);
-      lines.push_back(text.substr(start, end - start));
-      if (end == std::string::npos) break;
-      start = end + 2;
-    }
-    return lines;
+    return testing_support::SplitLogLines(fake.files.Text(log_file));
   }
 
   // The source name and message of each log line since Mark(), as
   // "PlumetaZEVDevice|>Terminate" (header lines as "HEADER").
   std::vector<std::string> NewLogLines() const {
-    std::vector<std::string> out;
-    const auto lines = LogLines();
-    for (std::size_t i = log_mark; i < lines.size(); ++i) {
-      if (lines[i].compare(0, 8, "========") == 0) {
-        out.push_back("HEADER");
-        continue;
-      }
-      // source (25 wide), ':', date and time (17), ' ', elapsed (11), ' ', delta (7), ' ', message
-      const std::size_t at = 25 + 1 + 17 + 1 + 11 + 1 + 7 + 1;
-      if (lines[i].size() < at) continue;
-      const std::string source = lines[i].substr(0, 25);
-      out.push_back(source.substr(source.find_first_not_of(' ') == std::string::npos
-                                      ? source.size()
-                                      : source.find_first_not_of(' ')) +
-                    "|" + lines[i].substr(at));
-    }
-    return out;
-  }
-
-  // The messages of the log lines since Mark() (header lines left out).
-  std::vector<std::string> NewLogMessages() const {
-    std::vector<std::string> out;
-    for (const std::string& line : NewLogLines()) {
-      if (line != "HEADER") out.push_back(line.substr(line.find('|') + 1));
-    }
-    return out;
+    return testing_support::SourcesAndMessages(LogLines(), log_mark);
   }
 
   // The messages of the device class's own log lines since Mark().
   std::vector<std::string> DeviceLog() const {
-    std::vector<std::string> out;
-    for (const std::string& line : NewLogLines()) {
-      if (line.starts_with("PlumetaZEVDevice|")) out.push_back(line.substr(line.find('|') + 1));
-    }
-    return out;
+    return testing_support::MessagesOf(NewLogLines(), "PlumetaZEVDevice");
   }
 
   // The calls from the first one that reads `first` on (none when it is missing):
