@@ -10,6 +10,8 @@ PACKAGES=(
   wine wine64
   qt6-base-dev qt6-image-formats-plugins fonts-liberation2 fontconfig
   libsodium-dev
+  # dbus: the daemon of the servers' bus and of the tests' private buses
+  # (Qt's D-Bus and test modules come with qt6-base-dev on Debian 12)
   dbus
 )
 missing=()

@@ -13,5 +13,5 @@ echo "built into $BUILD"
 echo "== Zolnar against resources/d2xx/sample-devices.txt"
 status=0
 D2XX_DEVICE_TABLE=resources/d2xx/sample-devices.txt \
-  "$BUILD/src/apps/Zolnar/Zolnar" -vid 0403 -pid 6001 -pid 7110 -sn TAVEXBSB || status=$?
+  "$BUILD/bin/Zolnar" -vid 0403 -pid 6001 -pid 7110 -sn TAVEXBSB || status=$?
 echo "Zolnar exit status: $status"

@@ -1,8 +1,10 @@
 #include "adapters/linux/pad/PadModel.h"
 
-#include <array>
 #include <cmath>
+#include <optional>
 
+#include "adapters/linux/formats/IniParser.h"
+#include "adapters/linux/pad/ShippedPadIni.h"
 #include "automation/Conversions.h"
 #include "automation/Text.h"
 
@@ -33,67 +35,38 @@ std::int32_t Whole(const std::string& text) {
 
 bool SameName(std::string_view a, std::string_view b) { return EqualsIgnoreCase(FromUtf8(a), FromUtf8(b)); }
 
-PadModel Lcd4x3() {
-  PadModel m;
-  m.name = "LumavoLCD4X3";
-  m.version_text = "4.4.0.12";
-  m.tablet_x_start = 500;
-  m.tablet_y_start = 350;
-  m.tablet_x_stop = 2650;
-  m.tablet_y_stop = 2000;
-  m.logical_width = 2000;
-  m.logical_height = 1500;
-  m.filter_points = 3;
-  m.timing_advance = 4;
-  m.baud_rate = 19200;
-  m.parity = 0;
-  m.lcd_type = 2;
-  m.lcd_width = 320;
-  m.lcd_height = 240;
-  m.lcd_x_start = 0;
-  m.lcd_y_start = 0;
-  m.lcd_x_stop = 2000;
-  m.lcd_y_stop = 1500;
-  return m;
-}
+// The shipped INI file as an IniFile (every path reads it).
+class ShippedIniFile : public IniFile {
+ public:
+  std::uint32_t ReadProfileString(std::string_view section, std::string_view key,
+                                  std::string_view default_value, std::uint32_t buffer_size,
+                                  std::string& value, std::string_view) override {
+    const std::optional<std::string> found = adapters::IniParser::Lookup(ShippedPadIni(), section, key);
+    value = found ? *found : std::string(default_value);
+    if (buffer_size == 0) {
+      value.clear();
+    } else if (value.size() > buffer_size - 1) {
+      value.resize(buffer_size - 1);
+    }
+    return static_cast<std::uint32_t>(value.size());
+  }
+};
 
-PadModel Lcd1x5() {
-  PadModel m;
-  m.name = "LumavoLCD1X5";
-  m.version_text = "4.4.0.9";
-  m.tablet_x_start = 400;
-  m.tablet_y_start = 300;
-  m.tablet_x_stop = 2400;
-  m.tablet_y_stop = 1000;
-  m.logical_width = 2000;
-  m.logical_height = 700;
-  m.filter_points = 3;
-  m.timing_advance = 4;
-  m.baud_rate = 19200;
-  m.lcd_type = 0;
-  m.lcd_width = 240;
-  m.lcd_height = 64;
-  m.lcd_x_start = 100;
-  m.lcd_y_start = 100;
-  m.lcd_x_stop = 1900;
-  m.lcd_y_stop = 600;
-  return m;
-}
-
-PadModel Plain() {
-  PadModel m;
-  m.name = "LumavoPad";
-  m.version_text = "3.2.1.4";
-  m.tablet_x_start = 400;
-  m.tablet_y_start = 350;
-  m.tablet_x_stop = 2400;
-  m.tablet_y_stop = 1050;
-  m.logical_width = 2000;
-  m.logical_height = 700;
-  m.filter_points = 3;
-  m.timing_advance = 4;
-  m.baud_rate = 9600;
-  return m;
+// Returns the name of a section of the shipped file as it is written there, or nothing.
+std::optional<std::string> ShippedSectionName(std::string_view name) {
+  std::string_view text = ShippedPadIni();
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+      line.remove_suffix(1);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    if (line.size() < 2 || line.front() != '[' || line.back() != ']') continue;
+    const std::string_view section = line.substr(1, line.size() - 2);
+    if (SameName(section, name)) return std::string(section);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -106,13 +79,10 @@ std::int32_t PadModel::PackedLcdSize() const {
 }
 
 bool BuiltInModel(std::string_view name, PadModel& model) {
-  for (const PadModel& m : {Lcd4x3(), Lcd1x5(), Plain()}) {
-    if (SameName(m.name, name)) {
-      model = m;
-      return true;
-    }
-  }
-  return false;
+  const std::optional<std::string> section = ShippedSectionName(name);
+  if (!section) return false;
+  ShippedIniFile shipped;
+  return LoadPadModel(shipped, kDefaultPadIniPath, *section, model);
 }
 
 bool LoadPadModel(IniFile& ini, std::string_view path, std::string_view section, PadModel& model) {

@@ -59,8 +59,9 @@ struct PadModel {
   friend bool operator==(const PadModel&, const PadModel&) = default;
 };
 
-// The built-in models: "LumavoLCD4X3" (320 x 240 LCD), "LumavoLCD1X5" (240 x 64 LCD)
-// and "LumavoPad" (no LCD). Returns false when the name is none of them (case ignored).
+// The built-in models: the model sections of the shipped INI file (ShippedPadIni),
+// "LumavoLCD4X3" (320 x 240 LCD), "LumavoLCD1X5" (240 x 64 LCD) and "LumavoPad"
+// (no LCD). Returns false when the name is none of them (case ignored).
 bool BuiltInModel(std::string_view name, PadModel& model);
 
 // The path the control reads its INI file from unless told otherwise.

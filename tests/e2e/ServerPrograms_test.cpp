@@ -1,0 +1,168 @@
+// The eight server programs on a private bus: activation, the class object,
+// the device objects and their introspection, who may call, and when a
+// server ends.
+
+#include <QDBusObjectPath>
+
+#include "ProgramRig.h"
+
+namespace plumeta::testing {
+namespace {
+
+using bus::BusNames;
+using bus::ToQString;
+
+const QString kIntrospectable = QStringLiteral("org.freedesktop.DBus.Introspectable");
+
+QString Annotation(const char* name, StringView guid) {
+  return QStringLiteral("<annotation name=\"%1\" value=\"{%2}\"/>").arg(QLatin1String(name), ToQString(guid));
+}
+
+bool Registered(const QDBusConnection& c, const QString& name) {
+  return c.interface()->isServiceRegistered(name);
+}
+
+QString CreateInstance(const QDBusConnection& c, const BusNames& names) {
+  const QDBusMessage reply = ProgramRig::Call(c, names.BusName(), names.ClassObjectPath(),
+                                              names.ClassObjectInterface(), QStringLiteral("CreateInstance"));
+  EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+  return reply.arguments().value(0).value<QDBusObjectPath>().path();
+}
+
+TEST(ServerPrograms, EveryBuildIsStartedByTheBusAndServesItsObjects) {
+  ProgramRig rig;
+  QDBusConnection host = rig.Bus().Connect();
+  for (const Edition* e : editions::All()) {
+    SCOPED_TRACE(ToUtf8(e->deliverable));
+    const BusNames names(*e);
+    // Asking the class object for its CLSID starts the server.
+    const QDBusMessage clsid = ProgramRig::Call(host, names.BusName(), names.ClassObjectPath(),
+                                                names.ClassObjectInterface(), QStringLiteral("CLSID"));
+    ASSERT_EQ(clsid.type(), QDBusMessage::ReplyMessage) << clsid.errorMessage().toStdString();
+    EXPECT_EQ(clsid.arguments().value(0).toString(),
+              QLatin1Char('{') + ToQString(e->clsid) + QLatin1Char('}'));
+    const qint64 pid = rig.ServerPid(host, names.BusName());
+    ASSERT_GT(pid, 0);
+
+    const QString class_xml = ProgramRig::Call(host, names.BusName(), names.ClassObjectPath(),
+                                               kIntrospectable, QStringLiteral("Introspect"))
+                                  .arguments()
+                                  .value(0)
+                                  .toString();
+    EXPECT_TRUE(
+        class_xml.contains(QStringLiteral("<interface name=\"%1\">").arg(names.ClassObjectInterface())));
+    EXPECT_TRUE(class_xml.contains(Annotation("com.plumeta.CLSID", e->clsid)));
+
+    const QString path = CreateInstance(host, names);
+    EXPECT_EQ(path, names.ClassObjectPath() + QStringLiteral("/1"));
+    const QString xml =
+        ProgramRig::Call(host, names.BusName(), path, kIntrospectable, QStringLiteral("Introspect"))
+            .arguments()
+            .value(0)
+            .toString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<interface name=\"%1\">").arg(names.HostInterface())));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<interface name=\"%1\">").arg(names.DefaultInterface())));
+    EXPECT_TRUE(xml.contains(Annotation("com.plumeta.IID", e->interface_iid)));
+    EXPECT_TRUE(xml.contains(Annotation("com.plumeta.IID", e->default_interface_iid)));
+    EXPECT_TRUE(xml.contains(Annotation("com.plumeta.CallbackIID", e->callback_iid)));
+
+    // A first call of the host interface answers; releasing the only object ends the server.
+    const QDBusMessage accepts = ProgramRig::Call(host, names.BusName(), path, names.HostInterface(),
+                                                  QStringLiteral("AcceptsDisplayContent"));
+    EXPECT_EQ(accepts.signature(), QStringLiteral("b")) << accepts.errorMessage().toStdString();
+    ASSERT_EQ(ProgramRig::Call(host, names.BusName(), path, names.HostInterface(), QStringLiteral("Release"))
+                  .type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(WaitFor([&] { return ProcessEnded(pid); }, ProgramRig::kCallMs));
+    EXPECT_FALSE(Registered(host, names.BusName()));
+  }
+}
+
+TEST(ServerPrograms, AnotherConnectionIsRefused) {
+  ProgramRig rig;
+  const BusNames names(editions::k2014);
+  QDBusConnection host = rig.Bus().Connect();
+  QDBusConnection stranger = rig.Bus().Connect();
+  const QString path = CreateInstance(host, names);
+  const qint64 pid = rig.ServerPid(host, names.BusName());
+  for (const auto& [interface, member] : {std::pair{names.HostInterface(), QStringLiteral("Display")},
+                                          std::pair{names.HostInterface(), QStringLiteral("Release")},
+                                          std::pair{kIntrospectable, QStringLiteral("Introspect")}}) {
+    const QDBusMessage reply = ProgramRig::Call(stranger, names.BusName(), path, interface, member);
+    EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"))
+        << member.toStdString();
+  }
+  EXPECT_EQ(
+      ProgramRig::Call(host, names.BusName(), path, names.HostInterface(), QStringLiteral("Release")).type(),
+      QDBusMessage::ReplyMessage);
+  EXPECT_TRUE(WaitFor([&] { return ProcessEnded(pid); }, ProgramRig::kCallMs));
+}
+
+TEST(ServerPrograms, TheCreatorLeavingEndsItsObjectsAndTheServer) {
+  ProgramRig rig;
+  const BusNames names(editions::k2017_2);
+  QDBusConnection host = rig.Bus().Connect();
+  EXPECT_EQ(CreateInstance(host, names), QStringLiteral("/PlumetaZEVDevice2016/1"));
+  EXPECT_EQ(CreateInstance(host, names), QStringLiteral("/PlumetaZEVDevice2016/2"));
+  // The first object has its window and its pad open when the host goes.
+  for (const char* member : {"Initialize", "DetectDevice", "Display"}) {
+    QVariantList args;
+    if (QLatin1String(member) == QLatin1String("Initialize")) {
+      args << QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")));
+    }
+    const QDBusMessage reply =
+        ProgramRig::Call(host, names.BusName(), QStringLiteral("/PlumetaZEVDevice2016/1"),
+                         names.HostInterface(), QString::fromLatin1(member), args);
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage)
+        << member << ": " << reply.errorMessage().toStdString();
+  }
+  const qint64 pid = rig.ServerPid(host, names.BusName());
+  ASSERT_GT(pid, 0);
+  rig.Bus().Disconnect(host);
+  EXPECT_TRUE(WaitFor([&] { return ProcessEnded(pid); }, ProgramRig::kCallMs));
+}
+
+TEST(ServerPrograms, AServerStartedByTheBusWithoutACreationEnds) {
+  ProgramRig rig;
+  const BusNames names(editions::k2015);
+  rig.Bus().AddService(names.BusName(), ProgramRig::Program(editions::k2015),
+                       {QStringLiteral("--idle-exit-ms=300")});
+  QDBusConnection host = rig.Bus().Connect();
+  ASSERT_EQ(ProgramRig::Call(host, names.BusName(), names.ClassObjectPath(), names.ClassObjectInterface(),
+                             QStringLiteral("CLSID"))
+                .type(),
+            QDBusMessage::ReplyMessage);
+  const qint64 pid = rig.ServerPid(host, names.BusName());
+  ASSERT_GT(pid, 0);
+  EXPECT_TRUE(WaitFor([&] { return ProcessEnded(pid); }, ProgramRig::kCallMs));
+  EXPECT_FALSE(Registered(host, names.BusName()));
+}
+
+// Without QT_QPA_PLATFORM the program picks its windows' platform: offscreen
+// without a display, and offscreen after a display that cannot be reached.
+TEST(ServerPrograms, TheProgramChoosesOffscreenWhenNoDisplayIsReachable) {
+  struct Case {
+    const char* what;
+    const char* display;
+  };
+  for (const Case& c : {Case{"no display", nullptr}, Case{"unreachable display", ":4242"}}) {
+    SCOPED_TRACE(c.what);
+    ProgramRig rig([&](QProcessEnvironment& env) {
+      env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+      env.remove(QStringLiteral("PLUMETA_UNATTENDED"));
+      if (c.display) env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
+    });
+    const BusNames names(editions::k2018);
+    QDBusConnection host = rig.Bus().Connect();
+    const QString path = CreateInstance(host, names);
+    const qint64 pid = rig.ServerPid(host, names.BusName());
+    EXPECT_EQ(path, QStringLiteral("/PlumetaZEVDevice/1"));
+    EXPECT_EQ(ProgramRig::Call(host, names.BusName(), path, names.HostInterface(), QStringLiteral("Release"))
+                  .type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(WaitFor([&] { return ProcessEnded(pid); }, ProgramRig::kCallMs));
+  }
+}
+
+}  // namespace
+}  // namespace plumeta::testing

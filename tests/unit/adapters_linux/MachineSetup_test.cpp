@@ -1,0 +1,113 @@
+// Preparing a machine root: what appears, and that nothing there is touched.
+
+#include "adapters/linux/MachineSetup.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "TempRoot.h"
+#include "adapters/linux/formats/RegFile.h"
+
+namespace plumeta::adapters {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempRoot;
+
+constexpr std::string_view kIni = "[VirtualPad]\nModel=LumavoPad\n";
+
+// Every entry below a folder: its kind, target or bytes, and time of change.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+  std::map<std::string, std::string> entries;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    const fs::path rel = fs::relative(e.path(), folder);
+    std::string what;
+    if (e.is_symlink()) {
+      what = "link " + fs::read_symlink(e.path()).string();
+    } else if (e.is_directory()) {
+      what = "folder";
+    } else {
+      std::ifstream in(e.path(), std::ios::binary);
+      what = "file " + std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    what += " " + std::to_string(e.symlink_status().type() == fs::file_type::symlink
+                                     ? 0
+                                     : fs::last_write_time(e.path()).time_since_epoch().count());
+    entries[rel.string()] = what;
+  }
+  return entries;
+}
+
+struct Rig {
+  TempRoot temp;
+  fs::path root = temp.Path() / "machine";
+  fs::path zolnar = temp.Path() / "bin" / "Zolnar";
+  Rig() { temp.Write("bin/Zolnar", "#!/bin/sh\n"); }
+  MachineSetupReport Run() const { return SetUpMachineRoot(MachineRoot(root), {kIni, zolnar}); }
+};
+
+TEST(MachineSetup, MakesHivesIniFilePortFinderAndDefaultFolders) {
+  Rig rig;
+  const MachineSetupReport report = rig.Run();
+  EXPECT_TRUE(report.problems.empty());
+  const fs::path& r = rig.root;
+  for (const fs::path& p :
+       {r / "registry/HKLM.reg", r / "registry/HKCU.reg", r / "drive_c/WINDOWS/Scrivex.ini",
+        r / "drive_c/WINDOWS/Scrivex/Zolnar.exe", r / "drive_c/Tavex/Temp"}) {
+    EXPECT_NE(std::find(report.created.begin(), report.created.end(), p), report.created.end()) << p;
+  }
+  EXPECT_EQ(rig.temp.Read("machine/drive_c/WINDOWS/Scrivex.ini"), kIni);
+  EXPECT_EQ(fs::read_symlink(r / "drive_c/WINDOWS/Scrivex/Zolnar.exe"), rig.zolnar);
+  EXPECT_TRUE(fs::is_directory(r / "drive_c/Tavex/Temp"));
+  // The hives are empty hives as the registry writes them.
+  for (const auto& [file, root_name] :
+       {std::pair{"HKLM.reg", u"HKEY_LOCAL_MACHINE"}, std::pair{"HKCU.reg", u"HKEY_CURRENT_USER"}}) {
+    const std::string bytes = rig.temp.Read(fs::path("machine/registry") / file);
+    const std::vector<std::uint8_t> expected = RegFile(root_name).Serialize();
+    EXPECT_EQ(bytes, std::string(expected.begin(), expected.end()));
+    const RegFileParseResult parsed = RegFile::Parse(bytes, root_name);
+    ASSERT_TRUE(parsed.hive) << parsed.error;
+    EXPECT_TRUE(parsed.hive->Keys().empty());
+  }
+  // Nothing is left behind but what was made.
+  for (const auto& e : fs::recursive_directory_iterator(r)) {
+    EXPECT_EQ(e.path().filename().string().find(".plumeta-setup"), std::string::npos) << e.path();
+  }
+}
+
+TEST(MachineSetup, RunningTwiceChangesNothingAndWhatIsThereStays) {
+  Rig rig;
+  // A machine that already has settings, its own INI file and Windows folder in lower case.
+  rig.temp.Write("machine/registry/HKLM.reg",
+                 "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n");
+  rig.temp.Write("machine/drive_c/windows/scrivex.ini", "[VirtualPad]\nModel=LumavoLCD1X5\n");
+  ASSERT_TRUE(rig.Run().problems.empty());
+  EXPECT_EQ(rig.temp.Read("machine/registry/HKLM.reg"),
+            "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n");
+  EXPECT_EQ(rig.temp.Read("machine/drive_c/windows/scrivex.ini"), "[VirtualPad]\nModel=LumavoLCD1X5\n");
+  EXPECT_FALSE(fs::exists(rig.root / "drive_c/WINDOWS"));  // the existing folder is used
+  EXPECT_TRUE(fs::is_symlink(rig.root / "drive_c/windows/Scrivex/Zolnar.exe"));
+
+  const auto before = Snapshot(rig.root);
+  const MachineSetupReport again = rig.Run();
+  EXPECT_TRUE(again.created.empty());
+  EXPECT_TRUE(again.problems.empty());
+  EXPECT_EQ(Snapshot(rig.root), before);
+}
+
+TEST(MachineSetup, ReportsWhatItCannotMakeAndMakesTheRest) {
+  Rig rig;
+  fs::remove(rig.zolnar);
+  rig.temp.Write("machine/drive_c/Tavex", "a file where a folder belongs");
+  const MachineSetupReport report = rig.Run();
+  ASSERT_EQ(report.problems.size(), 2u);  // the port finder, and the default folder under the file
+  EXPECT_NE(report.problems[0].find("the port finder is not there"), std::string::npos);
+  EXPECT_NE(report.problems[1].find("drive_c/Tavex/Temp"), std::string::npos);
+  EXPECT_FALSE(fs::is_symlink(rig.root / "drive_c/WINDOWS/Scrivex/Zolnar.exe"));
+  EXPECT_TRUE(fs::exists(rig.root / "drive_c/WINDOWS/Scrivex.ini"));
+  EXPECT_TRUE(fs::exists(rig.root / "registry/HKCU.reg"));
+}
+
+}  // namespace
+}  // namespace plumeta::adapters
