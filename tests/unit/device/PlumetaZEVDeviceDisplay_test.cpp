@@ -174,6 +174,27 @@ TEST_F(DisplayControl, DisplayEndsAtItsGuardsAndAtADeclinedReconnect) {
   EXPECT_TRUE(host->calls.empty());
 }
 
+// A host may end the device inside a callback that Display makes: Display runs
+// to its end on the object it holds, and finds no window from then on.
+TEST_F(DisplayControl, TheHostEndsTheDeviceInsideDisplaysButtonQuery) {
+  OpenPad(true);
+  PlumetaZEVDevice* raw = device.get();
+  const std::weak_ptr<PlumetaZEVDevice> watch = device;
+  host->During("NextSignatureEnabled", [&] {
+    raw->Terminate();
+    device.reset();
+  });
+  EXPECT_TRUE(raw->Display());
+  EXPECT_TRUE(watch.expired());
+  const std::string gone = " Object variable or With block variable not set";
+  EXPECT_EQ(Boxes(), (Calls{"warning|ERROR #91 PlumetaZEVDevice:Display:150" + gone,
+                            "warning|ERROR #91 PlumetaZEVDevice:Display:160" + gone,
+                            "warning|ERROR #91 PlumetaZEVDevice:Display:180" + gone,
+                            "warning|ERROR #91 PlumetaZEVDevice:Display:270" + gone,
+                            "warning|ERROR #91 PlumetaZEVDevice:Display:290" + gone}));
+  EXPECT_EQ(host->calls, (Calls{"NextSignatureEnabled"}));
+}
+
 // --- Hide
 
 TEST_F(DisplayControl, HideHidesTheWindowAndWithoutOneOnlyLogs) {
