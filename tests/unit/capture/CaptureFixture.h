@@ -12,6 +12,7 @@
 #include "fakes/FakePadControl.h"
 #include "fakes/FakePlatform.h"
 #include "fakes/RecordingFormEvents.h"
+#include "helpers/LogLines.h"
 #include "support/GlobalVars.h"
 #include "support/Log.h"
 
@@ -47,16 +48,7 @@ class CaptureFixture : public ::testing::Test {
 
   // The log file's lines (without CR LF).
   std::vector<std::string> LogLines() const {
-    std::vector<std::string> lines;
-    const std::string text = fake.files.Text(u"C:\\Logs\\test.log");
-    std::size_t start = 0;
-    while (start < text.size()) {
-      const auto end = text.find("\r\n", start);
-      lines.push_back(text.substr(start, end - start));
-      if (end == std::string::npos) break;
-      start = end + 2;
-    }
-    return lines;
+    return testing_support::SplitLogLines(fake.files.Text(u"C:\\Logs\\test.log"));
   }
 
   // The messages (text after the time fields) of the log lines written since LoadWindow.
