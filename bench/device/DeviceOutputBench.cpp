@@ -7,13 +7,14 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <chrono>
 #include <cmath>
 
 #include "adapters/linux/ink/ImageFiles.h"
 #include "adapters/linux/ink/PenDataText.h"
 #include "support/Base64Funcs.h"
+#include "support/Log.h"
 #include "unit/device_pad/LinuxDeviceRig.h"
 
 namespace plumeta {
@@ -33,9 +34,10 @@ ink::Signature TwoThousandPoints() {
   return sig;
 }
 
-// A device whose window's pad holds the signature; the log writes when `log` is set.
+// An initialized device whose window's pad holds the signature; the log writes when `log` is set.
 struct Rig {
   explicit Rig(bool log) {
+    rig.Initialize();
     rig.globals.g_Log->SetEnabled(log);
     rig.pad->SetSigString(FromUtf8(ink::EncodePenData(TwoThousandPoints(), 0)));
   }
@@ -132,7 +134,7 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace plumeta {
 namespace {
 
@@ -25,6 +27,43 @@ TEST(Wildcard, MatchesStarsAndQuestionMarksWithoutCase) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(MatchesWildcard(c.name, c.pattern), c.match) << ToUtf8(c.name) << " " << ToUtf8(c.pattern);
+}
+
+// Each piece at every place across the 16-unit blocks in which ASCII runs are taken: well
+// formed characters of each length, and what becomes U+FFFD (unpaired surrogates one way;
+// overlong, surrogate, out-of-range and cut-off sequences the other).
+TEST(Utf8, BothWaysAtEveryPlaceOfABlock) {
+  const struct {
+    std::u16string utf16;
+    std::string utf8;
+    bool both_ways;
+  } pieces[] = {
+      {u"\u007F", "\x7F", true},
+      {u"\u00E9", "\xC3\xA9", true},
+      {u"\u20AC", "\xE2\x82\xAC", true},
+      {u"\U0001F600", "\xF0\x9F\x98\x80", true},
+      {u"\uFFFD", "\xC0\xAF", false},
+      {u"\uFFFD", "\xED\xA0\x80", false},
+      {u"\uFFFD", "\xF4\x90\x80\x80", false},
+      {u"\uFFFD\uFFFD", "\x80\xBF", false},
+      {u"\uFFFD\uFFFD", "\xE2\x82", false},
+  };
+  const std::u16string lone_high(1, static_cast<char16_t>(0xD800));
+  const std::u16string lone_low(1, static_cast<char16_t>(0xDC00));
+  for (std::size_t before = 0; before < 36; ++before) {
+    for (std::size_t after : {0u, 1u, 20u}) {
+      const std::u16string a16(before, u'a'), z16(after, u'z');
+      const std::string a8(before, 'a'), z8(after, 'z');
+      for (const auto& piece : pieces) {
+        EXPECT_EQ(FromUtf8(a8 + piece.utf8 + z8), a16 + piece.utf16 + z16) << before << " " << after;
+        if (piece.both_ways) {
+          EXPECT_EQ(ToUtf8(a16 + piece.utf16 + z16), a8 + piece.utf8 + z8) << before;
+        }
+      }
+      EXPECT_EQ(ToUtf8(a16 + lone_high + z16), a8 + "\xEF\xBF\xBD" + z8) << before << " " << after;
+      EXPECT_EQ(ToUtf8(a16 + lone_low + z16), a8 + "\xEF\xBF\xBD" + z8) << before << " " << after;
+    }
+  }
 }
 
 }  // namespace
