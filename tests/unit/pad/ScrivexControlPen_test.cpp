@@ -246,6 +246,27 @@ TEST(PadPen, TabletOpensOnlyOnAnAttachedConnectedPad) {
   }
 }
 
+// A pad plugged into one COM port is reached only through that port; the
+// control opens COM1 until it is told another.
+TEST(PadPen, TabletOpensOnlyOnThePortThePadIsOn) {
+  testing::IniOnFiles files;
+  files.Write(std::string(kDefaultPadIniPath),
+              testing::WithKey(testing::ShippedIni(), "VirtualPad", "ComPort", "7"));
+  fakes::ManualClock clock;
+  LinuxObjectFactory::Options o;
+  o.show_pad_window = false;
+  LinuxObjectFactory factory(files.ini, files.files, clock, o);
+  const auto pad = factory.CreateHostedControl();
+  EXPECT_EQ(factory.Device().ComPort(), 7);
+  EXPECT_EQ(pad->TabletComPort(), 1);
+  pad->SetTabletState(1);
+  EXPECT_EQ(pad->TabletState(), 0);
+  EXPECT_TRUE(pad->IsPadConnected());
+  pad->SetTabletComPort(7);
+  pad->SetTabletState(1);
+  EXPECT_EQ(pad->TabletState(), 1);
+}
+
 // The scripted signer starts when the tablet first opens, on the event loop's timer.
 TEST(PadPen, ScriptPlaysAfterTheTabletOpens) {
   Signing s("wait 5\nstroke lcd 100,100 110,100");

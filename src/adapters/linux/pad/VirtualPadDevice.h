@@ -44,6 +44,10 @@ class VirtualPadDevice {
   bool Connected() const { return attached_ && connected_; }
   // Disconnecting loses what the LCD showed and held, the hot spots and the pen.
   void SetConnected(bool connected);
+  // The COM port the pad is plugged into; 0 when it answers on any port.
+  std::int32_t ComPort() const { return com_port_; }
+  // Returns whether a control that opens `port` reaches the pad.
+  bool AnswersOn(std::int32_t port) const { return com_port_ == 0 || port == com_port_; }
 
   // The LCD's memories (0 x 0 on a pad without LCD).
   LcdMemory& Lcd() { return lcd_; }
@@ -99,6 +103,7 @@ class VirtualPadDevice {
 
   PadModel model_;
   bool attached_;
+  std::int32_t com_port_;
   bool connected_ = true;
   bool inverse_ = false;
   LcdMemory lcd_;
