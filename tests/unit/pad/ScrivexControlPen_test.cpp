@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QThread>
 #include <thread>
 
@@ -265,6 +267,21 @@ TEST(PadPen, TabletOpensOnlyOnThePortThePadIsOn) {
   pad->SetTabletComPort(7);
   pad->SetTabletState(1);
   EXPECT_EQ(pad->TabletState(), 1);
+}
+
+// A snapshot saves the LCD's display memory as the pad's window shows it.
+TEST(PadPen, ASnapshotSavesTheLcdAsThePadWindowShowsIt) {
+  QTemporaryDir dir;
+  const std::string file = dir.filePath(QStringLiteral("lcd.png")).toStdString();
+  Signing s("snapshot pad " + file + "\nsnapshot pad " +
+            dir.filePath(QStringLiteral("no/such/x.png")).toStdString());
+  s.rig.factory->Device().Lcd().SetPixel(LcdMemory::Plane::kDisplay, 10, 20, true);
+  s.Play();
+  const QImage picture(QString::fromStdString(file));
+  ASSERT_EQ(picture.size(), QSize(960, 720));
+  EXPECT_LT(qGray(picture.pixel(31, 61)), 100);
+  EXPECT_GT(qGray(picture.pixel(40, 61)), 100);
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("no/such/x.png"))));
 }
 
 // The scripted signer starts when the tablet first opens, on the event loop's timer.
