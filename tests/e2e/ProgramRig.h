@@ -128,6 +128,36 @@ class ProgramRig {
     return from.call(call, QDBus::Block, kCallMs);
   }
 
+  // What a program run gave: its exit status (-1 when it crashed or did not end in time) and output.
+  struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+  };
+  // Runs a program of this rig (its environment, the rig's bus as the session bus) to its end.
+  Run RunProgram(const QString& program, const QStringList& arguments, int timeout_ms) {
+    QProcess p;
+    p.setProcessEnvironment(HostEnvironment());
+    p.start(program, arguments);
+    Run run;
+    if (!p.waitForFinished(timeout_ms)) {
+      p.kill();
+      p.waitForFinished();
+      run.err = QStringLiteral("did not end in time\n");
+    } else if (p.exitStatus() == QProcess::NormalExit) {
+      run.status = p.exitCode();
+    }
+    run.out = QString::fromUtf8(p.readAllStandardOutput());
+    run.err += QString::fromUtf8(p.readAllStandardError());
+    return run;
+  }
+  // The environment of a host program: the programs' own, with the rig's bus as the session bus.
+  QProcessEnvironment HostEnvironment() const {
+    QProcessEnvironment env = environment_;
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_->Address());
+    return env;
+  }
+
   // The process that owns a bus name (remembered, to be checked at the end).
   qint64 ServerPid(const QDBusConnection& connection, const QString& name) {
     const QDBusReply<uint> pid = connection.interface()->servicePid(name);

@@ -155,6 +155,7 @@ class Host:
         self.fetched = None
         self.failure = None
         self.status = 1
+        self.summary = []
 
     def call(self, member, *args):
         return Await(self.device.get_dbus_method(member, self.interface), *args)
@@ -209,14 +210,15 @@ class Host:
             again, _ = yield self.call("GetSigData", 1, 0, 0)
             same = again == pen
             step("GetSigData(1)", "the same pen data" if same else "OTHER pen data")
-            if ok and ok_save and loaded and not refused and same:
-                self.status = 0
-            else:
+            if not (ok and ok_save and loaded and not refused and same):
                 raise Failed("the signature file did not round-trip")
-            print(f"pen data: {len(pen)} characters")
-            print(f"base64 image: {len(image_b64)} characters")
-            print(f"image file: {image_file}")
-            print(f"signature file: {self.options.sig_path}")
+            self.status = 0
+            self.summary = [
+                f"  pen data        {len(pen)} characters",
+                f"  base64 image    {len(image_b64)} characters",
+                f"  image           {image_file}",
+                f"  signature file  {self.options.sig_path}",
+            ]
         finally:
             yield self.call("Terminate")
             step("Terminate")
@@ -263,9 +265,11 @@ class Host:
         GLib.timeout_add_seconds(self.options.timeout + 4 * CALL_TIMEOUT_S, self.loop.quit)
         self.loop.run()
         if self.failure:
-            print(f"result: not signed ({self.failure})")
+            print(f"result: not signed: {self.failure}")
             return 1
         print("result: signed" if self.status == 0 else "result: not signed")
+        for line in self.summary:
+            print(line)
         return self.status
 
 
