@@ -5,6 +5,7 @@
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
 #include "capture/LcdButton.h"
+#include "capture/RequiredObject.h"
 #include "platform/FingerprintReader.h"
 #include "support/Bitmap.h"
 #include "support/ErrorSinks.h"
@@ -77,10 +78,8 @@ void SignCaptureForm::RaiseEvent(void (SignCaptureFormEvents::*event)()) {
   if (const auto handler = events_.lock()) ((*handler).*event)();
 }
 
-void SignCaptureForm::RestartTimer(StringView timer) {
-  Form& form = Loaded();
-  form.SetProperty(timer, u"Enabled", false);
-  form.SetProperty(timer, u"Enabled", true);
+void SignCaptureForm::SetTimerProperty(StringView timer, StringView property, const Variant& value) {
+  if (IsLoaded()) form_->SetProperty(timer, property, value);
 }
 
 void SignCaptureForm::ConnectPenEvents() {
@@ -159,11 +158,6 @@ void SignCaptureForm::OnTimer(StringView timer) {
 
 // --- Loading, placement, scaling and unloading
 
-PadControl& SignCaptureForm::Pad() const {
-  if (!m_Scrivex1) Raise(err::kObjectNotSet);
-  return *m_Scrivex1;
-}
-
 namespace {
 
 // The smallest outer size the window keeps.
@@ -227,7 +221,7 @@ void SignCaptureForm::Form_Load() {
   String title;
   p.Step(140, [&] { title = globals_.edition.Version(); });
   p.Step(150, [&] { title += u" Scrivex V"; });
-  p.Step(170, [&] { title += Pad().PadVersionText(); });
+  p.Step(170, [&] { title += Required(m_Scrivex1).PadVersionText(); });
   p.Step(190, [&] {
     Form& form = Loaded();
     form.SetCaption(form.Caption() + title);
@@ -277,9 +271,9 @@ void SignCaptureForm::Form_Load() {
   }
   p.Step(470, [&] { SavePosAndSizeInRegistry(); });
 
-  p.Step(480, [&] { Pad().PutUnnamed(pad::kUnnamed25, true); });
-  p.Step(490, [&] { Pad().PutUnnamed(pad::kUnnamed21, globals_.g_TimeStamp); });
-  p.Step(500, [&] { Pad().SetImageTimeStamp(globals_.g_TimeStamp); });
+  p.Step(480, [&] { Required(m_Scrivex1).PutUnnamed(pad::kUnnamed25, true); });
+  p.Step(490, [&] { Required(m_Scrivex1).PutUnnamed(pad::kUnnamed21, globals_.g_TimeStamp); });
+  p.Step(500, [&] { Required(m_Scrivex1).SetImageTimeStamp(globals_.g_TimeStamp); });
   p.Step(510, [&] { m_BtnClear = std::make_shared<LcdButton>(globals_); });
   p.Step(520, [&] { m_BtnOk = std::make_shared<LcdButton>(globals_); });
   p.Step(530, [&] { m_BtnPrev = std::make_shared<LcdButton>(globals_); });
@@ -432,8 +426,8 @@ void SignCaptureForm::SetTopmost(bool bTopmost) {
 void SignCaptureForm::Form_QueryUnload(std::int16_t&, std::int16_t UnloadMode) {
   Procedure p = Begin(globals_, modules::kSignCaptureForm, u"Form_QueryUnload");
   if (p.Test(10, [&] { return m_Scrivex1 && m_Scrivex1->TabletState() == 1 && globals_.g_HasLcd; })) {
-    if (p.Test(20, [&] { return Pad().IsPadConnected(); })) {
-      p.Step(30, [&] { Pad().SetLcdInkMode(1); });
+    if (p.Test(20, [&] { return Required(m_Scrivex1).IsPadConnected(); })) {
+      p.Step(30, [&] { Required(m_Scrivex1).SetLcdInkMode(1); });
       p.Step(60, [&] { ClearLCD(); });
     }
   }

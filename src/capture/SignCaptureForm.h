@@ -17,6 +17,7 @@ namespace plumeta {
 struct GlobalVars;
 class Bitmap;
 class LcdButton;
+class Procedure;
 class SignCaptureForm;
 
 // A control of the capture window as the device class reaches it
@@ -49,7 +50,8 @@ class FormControl {
 // and timer tick holds it alive until it returns, so a handler may unload the
 // window or drop the owner's reference while the window's code still runs.
 // Members that need the loaded window raise error 91 (or report it) once it is
-// unloaded.
+// unloaded; the timers of an unloaded window do not run, and starting or
+// stopping them then does nothing.
 class SignCaptureForm : public std::enable_shared_from_this<SignCaptureForm>, private FormEvents {
  public:
   explicit SignCaptureForm(GlobalVars& globals);
@@ -240,29 +242,6 @@ class SignCaptureForm : public std::enable_shared_from_this<SignCaptureForm>, pr
   static constexpr StringView kScrivex1 = u"Scrivex1";
   static constexpr StringView kFingerprintImage = u"m_FingerprintImage";
 
-  // --- Pen events: how the pen handlers reach the LCD buttons.
-
-  // The pen handlers' view of an LCD button: asked at pen-down, read and
-  // released at pen-up. Unless one is set, the buttons answer themselves.
-  class PenButtonAccess {
-   public:
-    virtual ~PenButtonAccess() = default;
-    // Asks whether the pen touches the button, shows its look and returns it.
-    virtual bool CheckIfPressed(LcdButton& button) = 0;
-    // Returns whether the button shows its pressed look.
-    virtual bool Pressed(LcdButton& button) = 0;
-    // Shows the pressed or the normal look.
-    virtual void SetPressed(LcdButton& button, bool pressed) = 0;
-  };
-  // Puts other buttons' answers in place of the buttons' own (null: the buttons themselves).
-  void SetPenButtonAccess(std::shared_ptr<PenButtonAccess> access) { pen_button_access_ = std::move(access); }
-
-  // --- Placement, scaling and the activity timer: helpers.
-
-  // Starts the activity timer afresh (off, then on) and clears its flag, which
-  // turns true once 300 ms pass without another start.
-  void StartActivelySigningTimer();
-
  private:
   friend class FormControl;
 
@@ -279,8 +258,14 @@ class SignCaptureForm : public std::enable_shared_from_this<SignCaptureForm>, pr
   Form& Loaded();
   // Raises one of the window's events on the connected handler, keeping both alive.
   void RaiseEvent(void (SignCaptureFormEvents::*event)());
-  // Starts a timer's count afresh: off, then on.
-  void RestartTimer(StringView timer);
+  // Sets a timer's "Enabled" or "Interval". The timers of an unloaded window
+  // do not run, so on one this does nothing (and loads nothing again).
+  void SetTimerProperty(StringView timer, StringView property, const Variant& value);
+  // Starts the activity timer afresh (off, then on, so that its 300 ms count
+  // anew) and clears its flag, which turns true once 300 ms pass without
+  // another start: the pen-up and a fingerprint capture. The three steps are
+  // statements `first_statement`, + 10 and + 20 of the caller's procedure.
+  void StartActivelySigningTimer(Procedure& p, std::int32_t first_statement);
   // Connects the pad control's pen events to the pen handlers.
   void ConnectPenEvents();
   // The end of the window: timers off, pen events off, LCD buttons out of the table.
@@ -296,19 +281,11 @@ class SignCaptureForm : public std::enable_shared_from_this<SignCaptureForm>, pr
   // The pen events reach the handlers only while the window is loaded.
   bool pen_events_on_ = false;
 
-  // --- Pen events: the LCD buttons as the pen handlers reach them.
-  bool PenCheckIfPressed(const std::shared_ptr<LcdButton>& button);
-  bool PenPressed(const std::shared_ptr<LcdButton>& button);
-  void PenRelease(const std::shared_ptr<LcdButton>& button);
-  std::shared_ptr<PenButtonAccess> pen_button_access_;
-
   // Form_Resize runs again, nested, for each size change it makes; nested this
   // deep it scales the controls but changes no size, so a window manager that
   // will not take a size cannot keep it going.
   int resize_depth_ = 0;
   static constexpr int kMaxResizeNesting = 3;
-  // Returns the window's pad control; error 91 when it has none.
-  PadControl& Pad() const;
 };
 
 // Returns the capture window's design with `pad` as its hosted pad control.

@@ -1,3 +1,4 @@
+#include "capture/RequiredObject.h"
 #include "capture/SignCaptureForm.h"
 #include "support/ErrorSinks.h"
 #include "support/GlobalVars.h"
@@ -14,11 +15,11 @@ void SignCaptureForm::cmdClear_Click() {
   Procedure p = Begin(globals_, modules::kSignCaptureForm, u"cmdClear_Click");
   p.Step(50, [&] { FingerprintClear(); });
   p.Step(80, [&] { RaiseEvent(&SignCaptureFormEvents::UpdateSignCaptureFormState); });
-  p.Step(90, [&] { Pad().ClearTablet(); });
+  p.Step(90, [&] { Required(m_Scrivex1).ClearTablet(); });
   p.Step(100, [&] { Loaded().Refresh(); });
-  p.Step(110, [&] { Pad().SetKeyString(globals_.g_PadKeyString); });
-  p.Step(120, [&] { Pad().SetEncryptionMode(0); });
-  if (p.Test(130, [&] { return Pad().TabletState() == 1 && globals_.g_HasLcd; })) {
+  p.Step(110, [&] { Required(m_Scrivex1).SetKeyString(globals_.g_PadKeyString); });
+  p.Step(120, [&] { Required(m_Scrivex1).SetEncryptionMode(0); });
+  if (p.Test(130, [&] { return Required(m_Scrivex1).TabletState() == 1 && globals_.g_HasLcd; })) {
     p.Step(190, [&] { ClearLCD(); });
   }
   p.Step(220, [&] { RaiseEvent(&SignCaptureFormEvents::ClearClicked); });
@@ -31,7 +32,7 @@ void SignCaptureForm::cmdClose_Click() {
 
 void SignCaptureForm::cmdPrev_Click() {
   Procedure p = Begin(globals_, modules::kSignCaptureForm, u"cmdPrev_Click");
-  p.Step(10, [&] { Pad().SetVisible(true); });
+  p.Step(10, [&] { Required(m_Scrivex1).SetVisible(true); });
   p.Step(20, [&] { RaiseEvent(&SignCaptureFormEvents::UpdateSignCaptureFormState); });
   p.Step(30, [&] { RaiseEvent(&SignCaptureFormEvents::PreviousClicked); });
 }
@@ -55,12 +56,13 @@ void SignCaptureForm::cmdAccept_Click() {
 void SignCaptureForm::ActivelySigningTimer_Timer() {
   Procedure p = Begin(globals_, modules::kSignCaptureForm, u"ActivelySigningTimer_Timer");
   p.Step(0, [&] { m_ActivelySigningTimerExpired = true; });
-  p.Step(0, [&] { Loaded().SetProperty(kActivelySigningTimer, u"Enabled", false); });
+  p.Step(0, [&] { SetTimerProperty(kActivelySigningTimer, u"Enabled", false); });
 }
 
-void SignCaptureForm::StartActivelySigningTimer() {
-  RestartTimer(kActivelySigningTimer);
-  m_ActivelySigningTimerExpired = false;
+void SignCaptureForm::StartActivelySigningTimer(Procedure& p, std::int32_t first_statement) {
+  p.Step(first_statement, [&] { SetTimerProperty(kActivelySigningTimer, u"Enabled", false); });
+  p.Step(first_statement + 10, [&] { SetTimerProperty(kActivelySigningTimer, u"Enabled", true); });
+  p.Step(first_statement + 20, [&] { m_ActivelySigningTimerExpired = false; });
 }
 
 }  // namespace plumeta

@@ -4,6 +4,7 @@
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
 #include "automation/Dispatch.h"
+#include "capture/RequiredObject.h"
 #include "capture/SignCaptureForm.h"
 #include "support/Base64Funcs.h"
 #include "support/Bitmap.h"
@@ -27,16 +28,6 @@ constexpr double kReaderWindowWidth = 3885;
 constexpr double kReaderWindowHeight = 7020;
 // The frame's colour: white in the grey palette.
 constexpr std::int32_t kFrameColor = 255;
-
-Bitmap& Require(const std::shared_ptr<Bitmap>& bitmap) {
-  if (!bitmap) Raise(err::kObjectNotSet);
-  return *bitmap;
-}
-
-PadControl& Require(const std::shared_ptr<PadControl>& control) {
-  if (!control) Raise(err::kObjectNotSet);
-  return *control;
-}
 
 // Returns a whole number as a 16-bit integer; error 6 outside its range.
 std::int16_t ToInt16(double whole) {
@@ -79,10 +70,10 @@ std::unique_ptr<Bitmap> FramedCopy(Procedure& p, GlobalVars& globals, const std:
   std::unique_ptr<Bitmap> copy;
   std::int16_t frame = 0;
   p.Step(30, [&] { copy = std::make_unique<Bitmap>(globals); });
-  p.Step(40, [&] { copy->LoadFromByteArray(Require(source).SaveToByteArray()); });
+  p.Step(40, [&] { copy->LoadFromByteArray(Required(source).SaveToByteArray()); });
   p.Step(50, [&] {
-    const double wanted = static_cast<double>(globals.g_AspectRatio) * Require(source).Height();
-    const double extra = wanted - Require(source).Width();
+    const double wanted = static_cast<double>(globals.g_AspectRatio) * Required(source).Height();
+    const double extra = wanted - Required(source).Width();
     if (framing == Framing::kHalfThenFloor) {
       frame = ToInt16(std::floor(extra / 2));
     } else {
@@ -146,12 +137,10 @@ bool SignCaptureForm::FingerprintCapture() {
     p.Step(160, [&] { result = false; });
     return result;
   }
-  p.Step(50, [&] { Require(m_FingerprintBmp).LoadFromByteArray(bytes); });
-  p.Step(60, [&] { Require(m_FingerprintBmp).ConvertTo8BitGray(); });
+  p.Step(50, [&] { Required(m_FingerprintBmp).LoadFromByteArray(bytes); });
+  p.Step(60, [&] { Required(m_FingerprintBmp).ConvertTo8BitGray(); });
   p.Step(70, [&] { result = true; });
-  p.Step(80, [&] { Loaded().SetProperty(kActivelySigningTimer, u"Enabled", false); });
-  p.Step(90, [&] { Loaded().SetProperty(kActivelySigningTimer, u"Enabled", true); });
-  p.Step(100, [&] { m_ActivelySigningTimerExpired = false; });
+  StartActivelySigningTimer(p, 80);
   p.Step(110, [&] { RaiseEvent(&SignCaptureFormEvents::RetriggerNewData); });
   p.Step(120, [&] { LogMsg(globals_, modules::kSignCaptureForm, u"FingerprintCapture"); });
   return result;
@@ -159,19 +148,19 @@ bool SignCaptureForm::FingerprintCapture() {
 
 void SignCaptureForm::FingerprintDisplay() {
   const std::shared_ptr<Picture> picture =
-      ArrayToPicture(globals_, Require(m_FingerprintBmp).SaveToByteArray());
+      ArrayToPicture(globals_, Required(m_FingerprintBmp).SaveToByteArray());
   Form& form = Loaded();
   form.SetPicture(kFingerprintImage, picture);
-  Require(m_Scrivex1).SetVisible(false);
+  Required(m_Scrivex1).SetVisible(false);
   form.SetProperty(kFingerprintImage, u"Visible", true);
 }
 
 void SignCaptureForm::FingerprintClear() {
   Procedure p = Begin(globals_, modules::kSignCaptureForm, u"FingerprintClear");
   p.Step(20, [&] { Loaded().SetPicture(kFingerprintImage, nullptr); });
-  p.Step(30, [&] { Require(m_FingerprintBmp).Clear(); });
+  p.Step(30, [&] { Required(m_FingerprintBmp).Clear(); });
   p.Step(40, [&] { Loaded().SetProperty(kFingerprintImage, u"Visible", false); });
-  p.Step(60, [&] { Require(m_Scrivex1).SetVisible(true); });
+  p.Step(60, [&] { Required(m_Scrivex1).SetVisible(true); });
   p.Step(70, [&] { m_CmdFingerprint.SetEnabled(true); });
 }
 
@@ -184,18 +173,18 @@ String SignCaptureForm::FingerprintBmp() {
 bool SignCaptureForm::FingerprintIsLoaded() const { return m_FingerprintBmp && m_FingerprintBmp->IsLoaded(); }
 
 void SignCaptureForm::FingerprintLoad(const ByteArray& i_FingerprintBmpArray) {
-  Bitmap& bitmap = Require(m_FingerprintBmp);
+  Bitmap& bitmap = Required(m_FingerprintBmp);
   bitmap.LoadFromByteArray(Base64Decode(globals_, BytesAsText(i_FingerprintBmpArray)));
 }
 
 String SignCaptureForm::FingerprintGetRawSigData() {
   return String(kFingerprintPrefix) +
-         CStr(Base64Encode(globals_, Require(m_FingerprintBmp).SaveToByteArray()));
+         CStr(Base64Encode(globals_, Required(m_FingerprintBmp).SaveToByteArray()));
 }
 
 String SignCaptureForm::FingerprintGetShortKey() {
   std::vector<std::uint8_t> key(8, 0);
-  const ByteArray bytes = Require(m_FingerprintBmp).SaveToByteArray();
+  const ByteArray bytes = Required(m_FingerprintBmp).SaveToByteArray();
   const auto& b = bytes.Bytes();
   for (std::size_t i = 0; i < b.size(); ++i) {
     // The character code of the first digit of the byte's decimal text.

@@ -2,6 +2,7 @@
 
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
+#include "capture/RequiredObject.h"
 #include "capture/SignCaptureForm.h"
 #include "support/ErrorSinks.h"
 #include "support/GlobalVars.h"
@@ -40,11 +41,6 @@ constexpr std::array<TabletKey, 10> kTabletKeys{{
 constexpr std::array<StringView, 7> kGeometryKeys{u"LCDType",  u"LCDXSize",  u"LCDYSize", u"LCDXStart",
                                                   u"LCDXStop", u"LCDYStart", u"LCDYStop"};
 
-PadControl& Require(const std::shared_ptr<PadControl>& control) {
-  if (!control) Raise(err::kObjectNotSet);
-  return *control;
-}
-
 // The leading number of a text as a 16-bit integer (error 6 outside its range).
 std::int16_t LeadingInt16(const String& text) { return CInt(Val(text)); }
 
@@ -79,7 +75,7 @@ void SignCaptureForm::SetTabletModel2() {
           PutByName(m_Scrivex1, k.key, number);
         } else {
           std::vector<Variant> args{number};
-          Require(m_Scrivex1).InvokeById(k.id, InvokeKind::PropertyPut, args);
+          Required(m_Scrivex1).InvokeById(k.id, InvokeKind::PropertyPut, args);
         }
       });
     }
@@ -88,7 +84,7 @@ void SignCaptureForm::SetTabletModel2() {
   String retry;
   p.Step(510, [&] { retry = read(u"LCDRetryCount", u""); });
   if (p.Test(520, [&] { return !retry.empty(); })) {
-    p.Step(530, [&] { Require(m_Scrivex1).SetLcdRetryCount(LeadingInt16(retry)); });
+    p.Step(530, [&] { Required(m_Scrivex1).SetLcdRetryCount(LeadingInt16(retry)); });
   }
 
   // LCDType, LCDXSize, LCDYSize, LCDXStart, LCDXStop, LCDYStart, LCDYStop; 0 when missing or no 16-bit
@@ -101,7 +97,7 @@ void SignCaptureForm::SetTabletModel2() {
   // Always called; the start and stop values go in another order than they are read.
   p.Step(690, [&] {
     std::vector<Variant> args{lcd[0], lcd[1], lcd[2], lcd[3], lcd[5], lcd[4], lcd[6]};
-    Require(m_Scrivex1).InvokeById(pad::kSetLcdGeometry, InvokeKind::Method, args);
+    Required(m_Scrivex1).InvokeById(pad::kSetLcdGeometry, InvokeKind::Method, args);
   });
 
   String mode;
@@ -118,7 +114,7 @@ void SignCaptureForm::SetTabletModel2() {
   if (p.Test(800, [&] { return !(TextToNumber(mode) == 0 && z_mode == 0 && (fast == 0 || slow == 0)); })) {
     p.Step(810, [&] {
       std::vector<Variant> args{CInt(mode), CInt(z_mode), fast, slow};
-      Require(m_Scrivex1).InvokeById(pad::kSetLcdCompression, InvokeKind::Method, args);
+      Required(m_Scrivex1).InvokeById(pad::kSetLcdCompression, InvokeKind::Method, args);
     });
   }
 }

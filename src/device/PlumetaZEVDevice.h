@@ -12,7 +12,6 @@ namespace plumeta {
 
 struct GlobalVars;
 class SignCaptureForm;
-class PadControl;
 
 // The device object a host creates: it implements the host's signature-device
 // interface (the edition's `ISigDevice` or `IESigDevice`), owns the capture
@@ -110,12 +109,6 @@ class PlumetaZEVDevice : public std::enable_shared_from_this<PlumetaZEVDevice>, 
 
   // The label of a host-interface procedure: the edition's prefix and the method's name.
   String Label(StringView method) const;
-
-  // --- Helpers of signature output, signature data, display control and polling.
-  // The capture window and its pad control as they are now, held by the caller
-  // while it uses them; each raises error 91 while there is none.
-  std::shared_ptr<SignCaptureForm> FormOrRaise() const;
-  std::shared_ptr<PadControl> PadOrRaise() const;
 
   GlobalVars& globals_;
 };

@@ -9,13 +9,13 @@
 #include "automation/Dispatch.h"
 #include "automation/Procedure.h"
 #include "capture/SignCaptureForm.h"
+#include "device/DeviceReach.h"
 #include "device/PlumetaZEVDevice.h"
 #include "platform/PadControl.h"
 #include "support/Base64Funcs.h"
 #include "support/ErrorSinks.h"
 #include "support/FileRoutines.h"
 #include "support/GlobalVars.h"
-#include "support/Log.h"
 
 namespace plumeta {
 
@@ -120,23 +120,24 @@ void SetPenWidth(Procedure& p, const RenderNumbers& n, const ObjectSource& img) 
 }  // namespace
 
 String PlumetaZEVDevice::GetImage(std::int32_t ImageXSize, std::int32_t ImageYSize) {
+  const auto keep = weak_from_this().lock();
   // The label is the same in every edition.
   Procedure p = Begin(globals_, modules::kPlumetaZEVDevice, u"IESigDevice_GetImage");
-  const auto log = [&](const String& text) { LogMsg(globals_, modules::kPlumetaZEVDevice, text); };
-  const PadSource pad = [this] { return PadOrRaise(); };
+  const PadSource pad = [this] { return PadOf(*this); };
   const ObjectSource img = [this] { return m_ImageCtrl; };
   String result;
 
   p.Step(20, [&] {
-    log(u">GetImage(XSize:" + DecimalText(ImageXSize) + u" YSize:" + DecimalText(ImageYSize) + u")");
+    DeviceTrace(globals_,
+                u">GetImage(XSize:" + DecimalText(ImageXSize) + u" YSize:" + DecimalText(ImageYSize) + u")");
   });
   p.Step(50, [&] { result.clear(); });
   if (p.Test(60, [&] { return !m_SignCaptureForm; })) {
-    p.Step(70, [&] { log(u"  <GetImage FAIL SignCaptureForm Is Nothing"); });
+    p.Step(70, [&] { DeviceTrace(globals_, u"  <GetImage FAIL SignCaptureForm Is Nothing"); });
     return result;
   }
-  if (p.Test(100, [&] { return !FormOrRaise()->Scrivex1(); })) {
-    p.Step(110, [&] { log(u"  <GetImage FAIL Scrivex Is Nothing"); });
+  if (p.Test(100, [&] { return !WindowOf(*this)->Scrivex1(); })) {
+    p.Step(110, [&] { DeviceTrace(globals_, u"  <GetImage FAIL Scrivex Is Nothing"); });
     return result;
   }
 
@@ -147,10 +148,10 @@ String PlumetaZEVDevice::GetImage(std::int32_t ImageXSize, std::int32_t ImageYSi
              ImageExt(globals_.g_ImageFileFormat);
   });
 
-  if (p.Test(340, [&] { return FormOrRaise()->FingerprintIsLoaded(); })) {
+  if (p.Test(340, [&] { return WindowOf(*this)->FingerprintIsLoaded(); })) {
     // A fingerprint file that was not written is not reported as written.
     bool written = false;
-    p.Step(350, [&] { written = FormOrRaise()->FingerprintWriteImg(result); });
+    p.Step(350, [&] { written = WindowOf(*this)->FingerprintWriteImg(result); });
     if (!written) result.clear();
   } else if (p.Test(360, [&] { return CInt(pad()->numberOfTabletPoints()) > 0; })) {
     p.Step(370, [&] { CallByName(img(), u"ClearTablet"); });
@@ -183,36 +184,38 @@ String PlumetaZEVDevice::GetImage(std::int32_t ImageXSize, std::int32_t ImageYSi
     p.Step(760, [&] { result.clear(); });
   }
 
-  p.Step(780, [&] { log(u"  <GetImage File='" + result + u"'"); });
+  p.Step(780, [&] { DeviceTrace(globals_, u"  <GetImage File='" + result + u"'"); });
   return result;
 }
 
 String PlumetaZEVDevice::GetSigData(std::int32_t& DataType, std::int32_t ImageXSize,
                                     std::int32_t ImageYSize) {
+  const auto keep = weak_from_this().lock();
   Procedure p = Begin(globals_, modules::kPlumetaZEVDevice, Label(u"GetSigData"));
-  const auto log = [&](const String& text) { LogMsg(globals_, modules::kPlumetaZEVDevice, text); };
-  const PadSource pad = [this] { return PadOrRaise(); };
+  const PadSource pad = [this] { return PadOf(*this); };
   const ObjectSource img = [this] { return m_ImageCtrl; };
   String result;
 
   p.Step(10, [&] {
-    log(u">GetSigData(DataType:" + DecimalText(DataType) + u" XSize:" + DecimalText(ImageXSize) + u",YSize" +
-        DecimalText(ImageYSize) + u")");
+    DeviceTrace(globals_, u">GetSigData(DataType:" + DecimalText(DataType) + u" XSize:" +
+                              DecimalText(ImageXSize) + u",YSize" + DecimalText(ImageYSize) + u")");
   });
   p.Step(20, [&] { result.clear(); });
   if (p.Test(30, [&] { return !m_SignCaptureForm; })) {
-    p.Step(40, [&] { log(u"  <GetSigData FAIL SignCaptureForm Is Nothing"); });
+    p.Step(40, [&] { DeviceTrace(globals_, u"  <GetSigData FAIL SignCaptureForm Is Nothing"); });
     return result;
   }
-  if (p.Test(120, [&] { return !FormOrRaise()->Scrivex1(); })) {
-    p.Step(130, [&] { log(u"  <GetSigData FAIL Scrivex Is Nothing"); });
+  if (p.Test(120, [&] { return !WindowOf(*this)->Scrivex1(); })) {
+    p.Step(130, [&] { DeviceTrace(globals_, u"  <GetSigData FAIL Scrivex Is Nothing"); });
     return result;
   }
   if (DataType == 0) p.Step(170, [&] { DataType = 1; });  // (160)
 
-  if (p.Test(190, [&] { return FormOrRaise()->FingerprintIsLoaded(); })) {
+  if (p.Test(190, [&] { return WindowOf(*this)->FingerprintIsLoaded(); })) {
     p.Step(200, [&] { result = GetSigFingerprintData(DataType, ImageXSize, ImageYSize); });
-    p.Step(210, [&] { log(u"  <GetSigData Len=" + DecimalText(static_cast<std::int64_t>(result.size()))); });
+    p.Step(210, [&] {
+      DeviceTrace(globals_, u"  <GetSigData Len=" + DecimalText(static_cast<std::int64_t>(result.size())));
+    });
     return result;
   }
 
@@ -239,7 +242,9 @@ String PlumetaZEVDevice::GetSigData(std::int32_t& DataType, std::int32_t ImageXS
   } else if (DataType == 5) {  // (390)
     p.Step(400, [&] { result = pad()->SigGetShortKey(); });
     // The key itself stays out of the log.
-    p.Step(410, [&] { log(u"SigGetShortKey:Len=" + DecimalText(static_cast<std::int64_t>(result.size()))); });
+    p.Step(410, [&] {
+      DeviceTrace(globals_, u"SigGetShortKey:Len=" + DecimalText(static_cast<std::int64_t>(result.size())));
+    });
   } else if (DataType == 4) {  // (420)
     p.Step(430, [&] { result = globals_.g_ImagePath + u"tavexsigimage.bmp"; });
   } else if (DataType == 3) {  // (440)
@@ -276,19 +281,22 @@ String PlumetaZEVDevice::GetSigData(std::int32_t& DataType, std::int32_t ImageXS
 
   p.Step(980, [&] { pad()->SetKeyString(globals_.g_PadKeyString); });
   p.Step(990, [&] { pad()->SetEncryptionMode(0); });
-  p.Step(1000, [&] { log(u"  <GetSigData Len=" + DecimalText(static_cast<std::int64_t>(result.size()))); });
+  p.Step(1000, [&] {
+    DeviceTrace(globals_, u"  <GetSigData Len=" + DecimalText(static_cast<std::int64_t>(result.size())));
+  });
   return result;
 }
 
 String PlumetaZEVDevice::GetSigFingerprintData(std::int32_t& DataType, std::int32_t, std::int32_t) {
+  const auto keep = weak_from_this().lock();
   Procedure p = Begin(globals_, modules::kPlumetaZEVDevice, u"GetSigFingerprintData");
   String result;
   if (DataType == 1) {  // (10)
-    p.Step(20, [&] { result = FormOrRaise()->FingerprintGetRawSigData(); });
+    p.Step(20, [&] { result = WindowOf(*this)->FingerprintGetRawSigData(); });
   } else if (DataType == 5) {  // (30)
-    p.Step(40, [&] { result = FormOrRaise()->FingerprintGetShortKey(); });
+    p.Step(40, [&] { result = WindowOf(*this)->FingerprintGetShortKey(); });
   } else if (DataType == 3) {  // (50)
-    p.Step(60, [&] { result = FormOrRaise()->FingerprintGetRawSigImage(); });
+    p.Step(60, [&] { result = WindowOf(*this)->FingerprintGetRawSigImage(); });
   }
   return result;
 }

@@ -1,11 +1,11 @@
 #include "automation/Conversions.h"
 #include "automation/Procedure.h"
 #include "capture/SignCaptureForm.h"
+#include "device/DeviceReach.h"
 #include "device/PlumetaZEVDevice.h"
 #include "platform/PadControl.h"
 #include "support/ErrorSinks.h"
 #include "support/GlobalVars.h"
-#include "support/Log.h"
 
 namespace plumeta {
 
@@ -21,16 +21,16 @@ constexpr std::int16_t kPendingForNewDataCheck = 2;
 }  // namespace
 
 bool PlumetaZEVDevice::NewDataCheck() {
+  const auto keep = weak_from_this().lock();
   Procedure p = Begin(globals_, modules::kPlumetaZEVDevice, Label(u"NewDataCheck"));
-  const auto log = [&](const String& text) { LogMsg(globals_, modules::kPlumetaZEVDevice, text); };
   bool result = false;
 
   // Here a test that cannot be evaluated counts as not met.
   std::int16_t points = 0;
-  p.Step(10, [&] { points = CInt(PadOrRaise()->numberOfTabletPoints()); });
+  p.Step(10, [&] { points = CInt(PadOf(*this)->numberOfTabletPoints()); });
   p.Step(20, [&] {
-    log(u">NewDataCheck LastFP=" + BooleanText(m_LastFP) + u" LastPoints=" + DecimalText(m_LastPoints) +
-        u" Points=" + DecimalText(points));
+    DeviceTrace(globals_, u">NewDataCheck LastFP=" + BooleanText(m_LastFP) + u" LastPoints=" +
+                              DecimalText(m_LastPoints) + u" Points=" + DecimalText(points));
   });
   p.Step(30, [&] { result = false; });
   if ((m_NewDataFlags & kPendingForNewDataCheck) != 0) {  // (40)
@@ -41,27 +41,27 @@ bool PlumetaZEVDevice::NewDataCheck() {
     p.Step(80, [&] { m_LastFP = false; });
   }
   bool new_fingerprint = false;
-  p.Step(90, [&] { new_fingerprint = FormOrRaise()->FingerprintIsLoaded() && !m_LastFP; });
+  p.Step(90, [&] { new_fingerprint = WindowOf(*this)->FingerprintIsLoaded() && !m_LastFP; });
   if (new_fingerprint) p.Step(100, [&] { result = true; });
-  p.Step(110, [&] { m_LastFP = FormOrRaise()->FingerprintIsLoaded(); });
+  p.Step(110, [&] { m_LastFP = WindowOf(*this)->FingerprintIsLoaded(); });
   bool new_points = false;
-  p.Step(120, [&] { new_points = FormOrRaise()->Scrivex1() && points > 0 && points != m_LastPoints; });
+  p.Step(120, [&] { new_points = WindowOf(*this)->Scrivex1() && points > 0 && points != m_LastPoints; });
   if (new_points) p.Step(130, [&] { result = true; });
   p.Step(140, [&] { m_LastPoints = points; });
-  p.Step(150, [&] { log(u"  <NewDataCheck=" + BooleanText(result)); });
+  p.Step(150, [&] { DeviceTrace(globals_, u"  <NewDataCheck=" + BooleanText(result)); });
   return result;
 }
 
 bool PlumetaZEVDevice::ActivelySigning() {
+  const auto keep = weak_from_this().lock();
   Procedure p = Begin(globals_, modules::kPlumetaZEVDevice, Label(u"ActivelySigning"));
-  const auto log = [&](const String& text) { LogMsg(globals_, modules::kPlumetaZEVDevice, text); };
   bool result = false;
 
-  p.Step(10, [&] { log(u">ActivelySigning"); });
+  p.Step(10, [&] { DeviceTrace(globals_, u">ActivelySigning"); });
   p.Step(20, [&] { result = false; });
   // Once the activity timer has run out, nothing else is looked at.
-  if (p.Test(30, [&] { return FormOrRaise()->ActivelySigningTimerExpired(); })) {
-    p.Step(40, [&] { log(u"  <ActivelySigning=Expired " + BooleanText(result)); });
+  if (p.Test(30, [&] { return WindowOf(*this)->ActivelySigningTimerExpired(); })) {
+    p.Step(40, [&] { DeviceTrace(globals_, u"  <ActivelySigning=Expired " + BooleanText(result)); });
     return false;
   }
   if (p.Test(50, [&] { return (m_NewDataFlags & kPendingForActivelySigning) != 0; })) {
@@ -74,28 +74,30 @@ bool PlumetaZEVDevice::ActivelySigning() {
     p.Step(80, [&] { m_LastPointsActive = 0; });
     p.Step(90, [&] { m_LastFPActive = false; });
   }
-  if (p.Test(100, [&] { return FormOrRaise()->FingerprintIsLoaded() && !m_LastFPActive; })) {
+  if (p.Test(100, [&] { return WindowOf(*this)->FingerprintIsLoaded() && !m_LastFPActive; })) {
     p.Step(110, [&] { result = true; });
   }
-  p.Step(120, [&] { m_LastFPActive = FormOrRaise()->FingerprintIsLoaded(); });
+  p.Step(120, [&] { m_LastFPActive = WindowOf(*this)->FingerprintIsLoaded(); });
   std::int16_t points = 0;
-  if (p.Test(130, [&] { return FormOrRaise()->Scrivex1() != nullptr; })) {
-    p.Step(140, [&] { points = CInt(PadOrRaise()->numberOfTabletPoints()); });
+  if (p.Test(130, [&] { return WindowOf(*this)->Scrivex1() != nullptr; })) {
+    p.Step(140, [&] { points = CInt(PadOf(*this)->numberOfTabletPoints()); });
   }
   if (p.Test(150, [&] { return points > 0 && points != m_LastPointsActive; })) {
     p.Step(160, [&] { result = true; });
   }
   p.Step(170, [&] { m_LastPointsActive = points; });
-  p.Step(180, [&] { log(u"  <ActivelySigning=" + BooleanText(result)); });
+  p.Step(180, [&] { DeviceTrace(globals_, u"  <ActivelySigning=" + BooleanText(result)); });
   return result;
 }
 
 void PlumetaZEVDevice::m_SignCaptureForm_NewDataNotification() {
+  const auto keep = weak_from_this().lock();
   Procedure p = Begin(globals_, modules::kPlumetaZEVDevice, u"m_SignCaptureForm_NewDataNotification");
   p.Step(10, [&] { m_NewDataFlags = kPendingForActivelySigning | kPendingForNewDataCheck; });
 }
 
 void PlumetaZEVDevice::m_SignCaptureForm_RetriggerNewData() {
+  const auto keep = weak_from_this().lock();
   Procedure p = Begin(globals_, modules::kPlumetaZEVDevice, u"m_SignCaptureForm_RetriggerNewData");
   p.Step(10, [&] { m_LastFP = false; });
   p.Step(20, [&] { m_LastPoints = 0; });

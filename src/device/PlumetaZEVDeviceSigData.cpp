@@ -7,13 +7,13 @@
 #include "automation/Dispatch.h"
 #include "automation/Procedure.h"
 #include "capture/SignCaptureForm.h"
+#include "device/DeviceReach.h"
 #include "device/PlumetaZEVDevice.h"
 #include "platform/PadControl.h"
 #include "support/Bitmap.h"
 #include "support/ErrorSinks.h"
 #include "support/FileRoutines.h"
 #include "support/GlobalVars.h"
-#include "support/Log.h"
 
 namespace plumeta {
 
@@ -91,39 +91,39 @@ class FailingMakesFalse {
 }  // namespace
 
 bool PlumetaZEVDevice::SetSigData(std::int32_t DataType, const String& data, const String& DocumentHash) {
+  const auto keep = weak_from_this().lock();
   Procedure procedure = Begin(globals_, modules::kPlumetaZEVDevice, Label(u"SetSigData"));
   bool result = false;
   FailingMakesFalse p(procedure, result);
-  const auto log = [&](const String& text) { LogMsg(globals_, modules::kPlumetaZEVDevice, text); };
   const auto exit_line = [&](std::int32_t statement) {
-    p.Step(statement, [&] { log(u"  <SetSigData=" + BooleanText(result)); });
+    p.Step(statement, [&] { DeviceTrace(globals_, u"  <SetSigData=" + BooleanText(result)); });
   };
 
   // Only the lengths: pen data, paths and hashes stay out of the log.
   p.Step(10, [&] {
-    log(u">SetSigData(DataType:" + DecimalText(DataType) + u" data:" +
-        DecimalText(static_cast<std::int64_t>(data.size())) + u" DocHash:" +
-        DecimalText(static_cast<std::int64_t>(DocumentHash.size())) + u")");
+    DeviceTrace(globals_, u">SetSigData(DataType:" + DecimalText(DataType) + u" data:" +
+                              DecimalText(static_cast<std::int64_t>(data.size())) + u" DocHash:" +
+                              DecimalText(static_cast<std::int64_t>(DocumentHash.size())) + u")");
   });
   p.Step(20, [&] { result = true; });
   if (p.Test(30, [&] { return !m_SignCaptureForm; })) {
     p.Step(40, [&] { result = false; });
-    p.Step(50, [&] { log(u"  <SetSigData FAIL SignCaptureForm Is Nothing"); });
+    p.Step(50, [&] { DeviceTrace(globals_, u"  <SetSigData FAIL SignCaptureForm Is Nothing"); });
     return result;
   }
-  if (p.Test(80, [&] { return !FormOrRaise()->Scrivex1(); })) {
+  if (p.Test(80, [&] { return !WindowOf(*this)->Scrivex1(); })) {
     p.Step(90, [&] { result = false; });
-    p.Step(100, [&] { log(u"  <SetSigData FAIL Scrivex Is Nothing"); });
+    p.Step(100, [&] { DeviceTrace(globals_, u"  <SetSigData FAIL Scrivex Is Nothing"); });
     return result;
   }
   if (p.Test(121, [&] { return !ReconnectIfNeeded(true); })) {
     p.Step(122, [&] { result = false; });
-    p.Step(123, [&] { log(u"  <SetSigData FAIL Pad Disconnected"); });
+    p.Step(123, [&] { DeviceTrace(globals_, u"  <SetSigData FAIL Pad Disconnected"); });
     return result;
   }
 
   if (DataType == 2) {  // (130) a file: fingerprint data or a signature file
-    p.Step(140, [&] { FormOrRaise()->FingerprintClear(); });
+    p.Step(140, [&] { WindowOf(*this)->FingerprintClear(); });
     if (p.Test(150, [&] { return !FileExists(globals_, data); })) {
       p.Step(160, [&] { result = false; });
       exit_line(170);
@@ -149,67 +149,67 @@ bool PlumetaZEVDevice::SetSigData(std::int32_t DataType, const String& data, con
             std::string_view(reinterpret_cast<const char*>(bytes.data()) + kFingerprintPrefix.size(),
                              bytes.size() - kFingerprintPrefix.size()));
       });
-      p.Step(280, [&] { FormOrRaise()->FingerprintLoad(CodeUnitBytes(body)); });
-      p.Step(290, [&] { FormOrRaise()->FingerprintDisplay(); });
+      p.Step(280, [&] { WindowOf(*this)->FingerprintLoad(CodeUnitBytes(body)); });
+      p.Step(290, [&] { WindowOf(*this)->FingerprintDisplay(); });
     }
-    if (p.Test(320, [&] { return FormOrRaise()->FingerprintIsLoaded(); })) {
+    if (p.Test(320, [&] { return WindowOf(*this)->FingerprintIsLoaded(); })) {
       // Fingerprint data that gave no picture is not kept as a fingerprint.
       bool picture = false;
-      p.Step(323, [&] { picture = FingerprintIsPicture(*FormOrRaise()); });
+      p.Step(323, [&] { picture = FingerprintIsPicture(*WindowOf(*this)); });
       if (!picture) {
-        p.Step(325, [&] { FormOrRaise()->FingerprintClear(); });
+        p.Step(325, [&] { WindowOf(*this)->FingerprintClear(); });
         result = false;
       }
       exit_line(330);
       return result;
     }
-    p.Step(360, [&] { PadOrRaise()->ClearTablet(); });
-    p.Step(370, [&] { PadOrRaise()->SetKeyString(globals_.g_PadKeyString); });
-    p.Step(380, [&] { PadOrRaise()->SetEncryptionMode(0); });
-    p.Step(390, [&] { PadOrRaise()->SetKey(DocumentHash); });
-    p.Step(400, [&] { PadOrRaise()->SetEncryptionMode(2); });
-    p.Step(410, [&] { PadOrRaise()->ImportSigFile(data); });
+    p.Step(360, [&] { PadOf(*this)->ClearTablet(); });
+    p.Step(370, [&] { PadOf(*this)->SetKeyString(globals_.g_PadKeyString); });
+    p.Step(380, [&] { PadOf(*this)->SetEncryptionMode(0); });
+    p.Step(390, [&] { PadOf(*this)->SetKey(DocumentHash); });
+    p.Step(400, [&] { PadOf(*this)->SetEncryptionMode(2); });
+    p.Step(410, [&] { PadOf(*this)->ImportSigFile(data); });
   } else if (DataType == 1) {  // (430) a text: fingerprint data or pen data
-    p.Step(440, [&] { FormOrRaise()->FingerprintClear(); });
+    p.Step(440, [&] { WindowOf(*this)->FingerprintClear(); });
     if (p.Test(450,
                [&] { return StringView(data).substr(0, kFingerprintPrefix.size()) == kFingerprintPrefix; })) {
       p.Step(460, [&] {
-        FormOrRaise()->FingerprintLoad(CodeUnitBytes(StringView(data).substr(kFingerprintPrefix.size())));
+        WindowOf(*this)->FingerprintLoad(CodeUnitBytes(StringView(data).substr(kFingerprintPrefix.size())));
       });
-      p.Step(470, [&] { FormOrRaise()->FingerprintDisplay(); });
+      p.Step(470, [&] { WindowOf(*this)->FingerprintDisplay(); });
       // True only when the fingerprint was loaded; data that gave no picture is not kept.
-      p.Step(480, [&] { result = FingerprintIsPicture(*FormOrRaise()); });
-      if (!result) p.Step(485, [&] { FormOrRaise()->FingerprintClear(); });
+      p.Step(480, [&] { result = FingerprintIsPicture(*WindowOf(*this)); });
+      if (!result) p.Step(485, [&] { WindowOf(*this)->FingerprintClear(); });
       p.Step(490, [&] { SetButtonStates(); });
       exit_line(500);
       return result;
     }
-    p.Step(530, [&] { PadOrRaise()->ClearTablet(); });
-    p.Step(540, [&] { PadOrRaise()->SetKeyString(globals_.g_PadKeyString); });
-    p.Step(550, [&] { PadOrRaise()->SetEncryptionMode(0); });
-    p.Step(560, [&] { PadOrRaise()->SetSigCompressionMode(0); });
-    p.Step(570, [&] { PadOrRaise()->SetSigString(data); });
-    p.Step(580, [&] { PadOrRaise()->SetKey(DocumentHash); });
-    p.Step(590, [&] { PadOrRaise()->SetEncryptionMode(2); });
+    p.Step(530, [&] { PadOf(*this)->ClearTablet(); });
+    p.Step(540, [&] { PadOf(*this)->SetKeyString(globals_.g_PadKeyString); });
+    p.Step(550, [&] { PadOf(*this)->SetEncryptionMode(0); });
+    p.Step(560, [&] { PadOf(*this)->SetSigCompressionMode(0); });
+    p.Step(570, [&] { PadOf(*this)->SetSigString(data); });
+    p.Step(580, [&] { PadOf(*this)->SetKey(DocumentHash); });
+    p.Step(590, [&] { PadOf(*this)->SetEncryptionMode(2); });
   }
 
   // The common end: keep the pad's pen data, sealed under the key set above.
   bool has_points = false;
-  p.Step(620, [&] { has_points = CInt(PadOrRaise()->numberOfTabletPoints()) > 0; });
-  if (p.Test(630, [&] { return CInt(PadOrRaise()->TabletType()) == 4; })) {
-    if (p.Test(640, [&] { return CInt(PadOrRaise()->TabletState()) == 1; })) {
-      p.Step(650, [&] { PadOrRaise()->SetTabletState(0); });
-      p.Step(660, [&] { m_SavedSigString = PadOrRaise()->SigString(); });
-      p.Step(670, [&] { PadOrRaise()->SetTabletState(1); });
+  p.Step(620, [&] { has_points = CInt(PadOf(*this)->numberOfTabletPoints()) > 0; });
+  if (p.Test(630, [&] { return CInt(PadOf(*this)->TabletType()) == 4; })) {
+    if (p.Test(640, [&] { return CInt(PadOf(*this)->TabletState()) == 1; })) {
+      p.Step(650, [&] { PadOf(*this)->SetTabletState(0); });
+      p.Step(660, [&] { m_SavedSigString = PadOf(*this)->SigString(); });
+      p.Step(670, [&] { PadOf(*this)->SetTabletState(1); });
     } else {
-      p.Step(690, [&] { m_SavedSigString = PadOrRaise()->SigString(); });
+      p.Step(690, [&] { m_SavedSigString = PadOf(*this)->SigString(); });
     }
   } else {
-    p.Step(720, [&] { m_SavedSigString = PadOrRaise()->SigString(); });
+    p.Step(720, [&] { m_SavedSigString = PadOf(*this)->SigString(); });
   }
-  p.Step(740, [&] { PadOrRaise()->SetKeyString(globals_.g_PadKeyString); });
-  p.Step(750, [&] { PadOrRaise()->SetEncryptionMode(0); });
-  p.Step(760, [&] { PadOrRaise()->SetSigCompressionMode(0); });
+  p.Step(740, [&] { PadOf(*this)->SetKeyString(globals_.g_PadKeyString); });
+  p.Step(750, [&] { PadOf(*this)->SetEncryptionMode(0); });
+  p.Step(760, [&] { PadOf(*this)->SetSigCompressionMode(0); });
   p.Step(770, [&] { SetButtonStates(); });
   p.Step(780, [&] { result = has_points; });
   exit_line(790);
@@ -217,26 +217,32 @@ bool PlumetaZEVDevice::SetSigData(std::int32_t DataType, const String& data, con
 }
 
 bool PlumetaZEVDevice::SaveSigData(const String& i_SigPath, const String& DocumentHash) {
+  const auto keep = weak_from_this().lock();
   Procedure procedure = Begin(globals_, modules::kPlumetaZEVDevice, Label(u"SaveSigData"));
   bool result = false;
   FailingMakesFalse p(procedure, result);
-  const auto log = [&](const String& text) { LogMsg(globals_, modules::kPlumetaZEVDevice, text); };
 
-  p.Step(10, [&] { log(u">SaveSigData(SigPath:'" + i_SigPath + u"')"); });
+  p.Step(10, [&] { DeviceTrace(globals_, u">SaveSigData(SigPath:'" + i_SigPath + u"')"); });
   p.Step(30, [&] { result = true; });
   if (p.Test(40, [&] { return !m_SignCaptureForm; })) {
     p.Step(50, [&] { result = false; });
-    p.Step(60, [&] { log(u"  <SaveSigData=" + BooleanText(result) + u" FAIL SignCaptureForm Is Nothing"); });
+    p.Step(60, [&] {
+      DeviceTrace(globals_, u"  <SaveSigData=" + BooleanText(result) + u" FAIL SignCaptureForm Is Nothing");
+    });
     return result;
   }
-  if (p.Test(90, [&] { return !FormOrRaise()->Scrivex1(); })) {
+  if (p.Test(90, [&] { return !WindowOf(*this)->Scrivex1(); })) {
     p.Step(100, [&] { result = false; });
-    p.Step(110, [&] { log(u"  <SaveSigData=" + BooleanText(result) + u" FAIL Scrivex Is Nothing"); });
+    p.Step(110, [&] {
+      DeviceTrace(globals_, u"  <SaveSigData=" + BooleanText(result) + u" FAIL Scrivex Is Nothing");
+    });
     return result;
   }
-  if (p.Test(140, [&] { return FormOrRaise()->FingerprintIsLoaded(); })) {
-    p.Step(150, [&] { result = FormOrRaise()->FingerprintSaveSigData(i_SigPath); });
-    p.Step(160, [&] { log(u"  <SaveSigData=" + BooleanText(result) + u" FingerprintIsLoaded"); });
+  if (p.Test(140, [&] { return WindowOf(*this)->FingerprintIsLoaded(); })) {
+    p.Step(150, [&] { result = WindowOf(*this)->FingerprintSaveSigData(i_SigPath); });
+    p.Step(160, [&] {
+      DeviceTrace(globals_, u"  <SaveSigData=" + BooleanText(result) + u" FingerprintIsLoaded");
+    });
     return result;
   }
 
@@ -246,8 +252,10 @@ bool PlumetaZEVDevice::SaveSigData(const String& i_SigPath, const String& Docume
   p.Step(200, [&] { CallByName(exporter, u"SetKey", {DocumentHash}); });
   p.Step(210, [&] { PutByName(exporter, u"EncryptionMode", std::int16_t{2}); });
   p.Step(220, [&] { PutByName(exporter, u"SigString", m_SavedSigString); });
-  p.Step(240,
-         [&] { log(u"SaveSigData() NumTabletPts " + CStr(GetByName(exporter, u"numberOfTabletPoints"))); });
+  p.Step(240, [&] {
+    DeviceTrace(globals_,
+                u"SaveSigData() NumTabletPts " + CStr(GetByName(exporter, u"numberOfTabletPoints")));
+  });
   bool exported = false;
   p.Step(250, [&] { exported = CBool(CallByName(exporter, u"ExportSigFile", {i_SigPath})); });
   // The kept pen data is used up only by an export that succeeded; after a
@@ -258,7 +266,7 @@ bool PlumetaZEVDevice::SaveSigData(const String& i_SigPath, const String& Docume
     result = false;
   }
   p.Step(260, [&] { exporter.reset(); });
-  p.Step(270, [&] { log(u"  <SaveSigData=" + BooleanText(result)); });
+  p.Step(270, [&] { DeviceTrace(globals_, u"  <SaveSigData=" + BooleanText(result)); });
   return result;
 }
 

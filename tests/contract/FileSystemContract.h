@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "automation/AutomationError.h"
@@ -35,6 +37,16 @@ class FileSystemContract : public ::testing::Test {
       return e.Number();
     }
     return 0;
+  }
+  // Returns the error an operation raises as its number and description ("" and 0 for none).
+  template <class F>
+  static std::pair<std::int32_t, std::string> ErrorTextOf(F&& f) {
+    try {
+      f();
+    } catch (const AutomationError& e) {
+      return {e.Number(), ToUtf8(e.Description())};
+    }
+    return {0, ""};
   }
   static Bytes B(std::string_view s) { return Bytes(s.begin(), s.end()); }
 };
@@ -76,7 +88,8 @@ TYPED_TEST_P(FileSystemContract, FailuresRaiseTheFileErrorNumbers) {
        err::kPathNotFound},
       {"open for appending in a missing folder", [&] { fs.OpenForAppend(this->P(u"Missing\\log.txt")); },
        err::kPathNotFound},
-      {"open a folder for appending", [&] { fs.OpenForAppend(this->P(u"Tavex")); }, err::kPathFileAccessError},
+      {"open a folder for appending", [&] { fs.OpenForAppend(this->P(u"Tavex")); },
+       err::kPathFileAccessError},
       {"append to a folder", [&] { fs.AppendLine(this->P(u"Tavex"), "x"); }, err::kPathFileAccessError},
       {"read a missing file", [&] { fs.ReadBytes(this->P(u"Tavex\\none.bin")); }, err::kFileNotFound},
       {"remove a missing file", [&] { fs.RemoveFile(this->P(u"Tavex\\none.bin")); }, err::kFileNotFound},
@@ -131,9 +144,51 @@ TYPED_TEST_P(FileSystemContract, ListFilesMatchesThePatternWithoutCase) {
   EXPECT_TRUE(fs.ListFiles(this->P(u"Nowhere"), u"*").empty());
 }
 
+TYPED_TEST_P(FileSystemContract, ReadRegularFileReadsUpToTheBoundAndRefusesTheRest) {
+  auto& fs = this->fs;
+  fs.CreateFolder(this->P(u"Sig"));
+  fs.WriteBytes(this->P(u"Sig\\a.sig"), this->B("PZSIG\x01"), WriteMode::kReplace);
+  fs.WriteBytes(this->P(u"Sig\\empty.sig"), {}, WriteMode::kReplace);
+  const typename TestFixture::Bytes big(70000, 'x');  // more than one read's buffer
+  fs.WriteBytes(this->P(u"Sig\\big.sig"), big, WriteMode::kReplace);
+  EXPECT_EQ(fs.ReadRegularFile(this->P(u"sig/A.SIG"), 6), this->B("PZSIG\x01"));
+  EXPECT_EQ(fs.ReadRegularFile(this->P(u"Sig\\empty.sig"), 0), typename TestFixture::Bytes{});
+  EXPECT_EQ(fs.ReadRegularFile(this->P(u"Sig\\big.sig"), 70000), big);
+
+  const std::string access = "Path/File access error: ";
+  const struct {
+    const char* what;
+    const char16_t* path;
+    std::uint64_t bound;
+    std::pair<std::int32_t, std::string> error;
+  } cases[] = {
+      {"one byte over the bound",
+       u"Sig\\a.sig",
+       5,
+       {err::kPathFileAccessError, access + "the file holds more than 5 bytes"}},
+      {"a bound of 0",
+       u"Sig\\a.sig",
+       0,
+       {err::kPathFileAccessError, access + "the file holds more than 0 bytes"}},
+      {"a large file one byte over",
+       u"Sig\\big.sig",
+       69999,
+       {err::kPathFileAccessError, access + "the file holds more than 69999 bytes"}},
+      {"a folder", u"Sig", 100, {err::kPathFileAccessError, access + "not a regular file"}},
+      {"a folder with a separator",
+       u"Sig\\",
+       100,
+       {err::kPathFileAccessError, access + "not a regular file"}},
+      {"a missing file", u"Sig\\none.sig", 100, {err::kFileNotFound, "File not found"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(this->ErrorTextOf([&] { fs.ReadRegularFile(this->P(c.path), c.bound); }), c.error) << c.what;
+}
+
 REGISTER_TYPED_TEST_SUITE_P(FileSystemContract, FilesAndFoldersExistAndGoAway,
                             FailuresRaiseTheFileErrorNumbers, WriteModesReplaceOrOverwriteTheStart,
                             AppendLineEndsEachLineWithCrLf, OpenForAppendCreatesTheFileAndWritesNothing,
-                            ListFilesMatchesThePatternWithoutCase);
+                            ListFilesMatchesThePatternWithoutCase,
+                            ReadRegularFileReadsUpToTheBoundAndRefusesTheRest);
 
 }  // namespace plumeta::contract

@@ -65,6 +65,11 @@ FakeForm::~FakeForm() {
   forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
 }
 
+void FakeForm::Record(std::string text) {
+  if (toolkit_.on_record) toolkit_.on_record(text);
+  records_.push_back(std::move(text));
+}
+
 void FakeForm::Require() const {
   if (!loaded_) Raise(err::kObjectNotSet);
 }

@@ -101,7 +101,7 @@ class FakeForm : public Form {
   void Require() const;
   Control& Find(StringView name);
   const Control* FindConst(StringView name) const;
-  void Record(std::string text) { records_.push_back(std::move(text)); }
+  void Record(std::string text);
   void Resized();
   void DoUnload(std::int16_t reason);
   // Raises 380 for a place or size the screen cannot take.
@@ -145,6 +145,8 @@ class FakeFormToolkit : public FormToolkit {
   // when it keeps the size it had.
   double max_outer_width = 0;
   double max_outer_height = 0;
+  // Told of every record of every form as it is made, when set.
+  std::function<void(const std::string&)> on_record;
 
   std::unique_ptr<Form> CreateForm(const FormDesign& design, FormEvents& events) override;
   double ScreenWidth() override { return screen_width; }

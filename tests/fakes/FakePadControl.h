@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -59,6 +60,8 @@ class FakePadControl : public PadControl {
   // Every recorded call, property gets included.
   const std::vector<std::string>& AllCalls() const { return all_; }
   void ClearCalls() { all_.clear(); }
+  // Told of every call as it is recorded (property gets included), when set.
+  std::function<void(const std::string&)> on_call;
 
   // Raises the pen events as the pad would.
   void RaisePenDown() {
@@ -297,6 +300,7 @@ class FakePadControl : public PadControl {
   // Records a call, then raises the member's error when the test asked for one.
   void Record(const std::string& call) {
     all_.push_back(call);
+    if (on_call) on_call(call);
     std::string member = call.substr(0, call.find_first_of("(=?"));
     auto f = failures_.find(member);
     if (f != failures_.end()) Raise(f->second);

@@ -14,6 +14,8 @@ namespace plumeta::fakes {
 class RecordingFormEvents : public SignCaptureFormEvents {
  public:
   std::vector<std::string> events;
+  // Told of every event as it is recorded, before its action runs, when set.
+  std::function<void(const std::string&)> on_event;
 
   // Runs `action` inside the event of that name, after it is recorded.
   void During(const std::string& name, std::function<void()> action) { actions_[name] = std::move(action); }
@@ -31,6 +33,7 @@ class RecordingFormEvents : public SignCaptureFormEvents {
  private:
   void Raised(const std::string& name) {
     events.push_back(name);
+    if (on_event) on_event(name);
     auto a = actions_.find(name);
     if (a != actions_.end()) a->second();
   }

@@ -103,6 +103,34 @@ class File {
   HANDLE handle_;
 };
 
+// Returns whether a path names something of the device namespace: a device
+// ("\\.\COM1", "NUL", "C:\x\CON.txt"), a pipe ("\\.\pipe\x") or a volume
+// reached past the file system ("\\?\GLOBALROOT\..."). Such a path is never
+// opened by ReadRegularFile: opening it may wait or act on the device.
+bool NamesADevice(const std::wstring& path) {
+  auto starts_with = [](const std::wstring& text, const wchar_t* prefix) {
+    return text.rfind(prefix, 0) == 0;
+  };
+  auto drive_or_unc_after = [](const std::wstring& text, std::size_t at) {
+    if (text.size() >= at + 3 && text[at + 1] == L':' && (text[at + 2] == L'\\' || text[at + 2] == L'/')) {
+      const wchar_t d = text[at];
+      return (d >= L'A' && d <= L'Z') || (d >= L'a' && d <= L'z');
+    }
+    return text.compare(at, 4, L"UNC\\") == 0 || text.compare(at, 4, L"unc\\") == 0;
+  };
+  // The Win32 file namespace admits a drive or a UNC share only.
+  if (starts_with(path, L"\\\\?\\") || starts_with(path, L"//?/")) return !drive_or_unc_after(path, 4);
+  if (starts_with(path, L"\\\\.\\") || starts_with(path, L"//./")) return true;
+  // Reserved names (CON, NUL, COM1, LPT1 ...) become device paths in full form.
+  const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return false;
+  std::wstring full(size, L'\0');
+  const DWORD written = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  if (written == 0 || written >= size) return false;
+  full.resize(written);
+  return starts_with(full, L"\\\\.\\") || starts_with(full, L"\\\\?\\");
+}
+
 // Returns a name for a temporary file beside `path`, unique in this process.
 std::wstring TemporaryBeside(const std::wstring& path) {
   static std::atomic<unsigned> counter{0};
@@ -164,6 +192,56 @@ std::vector<std::uint8_t> Win32FileSystem::ReadBytes(StringView path) {
   const std::wstring file = Required(path);
   if (IsFolderPath(file)) Raise(err::kPathFileAccessError);
   return File(file, GENERIC_READ, OPEN_EXISTING).ReadAll();
+}
+
+// The path is looked at before it is opened: a device, a pipe or a folder is
+// refused without opening it (opening a pipe or device may wait or change its
+// state). The open handle is checked again, so whatever was swapped in between
+// is refused as well, and the read stops one byte past the bound.
+std::vector<std::uint8_t> Win32FileSystem::ReadRegularFile(StringView path, std::uint64_t max_bytes) {
+  const std::wstring file = Required(path);
+  if (NamesADevice(file)) throw NotARegularFileError();
+  const DWORD attributes = ::GetFileAttributesW(file.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) RaiseFileError(::GetLastError());
+  if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) throw NotARegularFileError();
+
+  const HANDLE handle =
+      ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) RaiseFileError(::GetLastError());
+  struct Closer {
+    HANDLE h;
+    ~Closer() { ::CloseHandle(h); }
+  } closer{handle};
+
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info) ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+    throw NotARegularFileError();
+  }
+  const std::uint64_t size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  if (size > max_bytes) throw FileTooLargeError(max_bytes);
+
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  std::size_t done = 0;
+  std::uint8_t probe = 0;
+  while (true) {
+    // Reads until the end; a byte beyond the bound means the file grew past it.
+    const bool into_probe = done >= bytes.size();
+    std::uint8_t* at = into_probe ? &probe : bytes.data() + done;
+    const DWORD want =
+        into_probe ? 1 : static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, std::size_t{1} << 30));
+    DWORD read = 0;
+    if (!::ReadFile(handle, at, want, &read, nullptr)) RaiseFileError(::GetLastError());
+    if (read == 0) break;
+    if (into_probe) {
+      if (bytes.size() >= max_bytes) throw FileTooLargeError(max_bytes);
+      bytes.push_back(probe);
+    }
+    done += read;
+  }
+  bytes.resize(done);
+  return bytes;
 }
 
 void Win32FileSystem::WriteBytes(StringView path, const std::vector<std::uint8_t>& bytes, WriteMode mode) {

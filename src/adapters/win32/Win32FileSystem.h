@@ -16,6 +16,7 @@ class Win32FileSystem : public FileSystem {
   std::vector<String> ListFiles(StringView folder, StringView pattern) override;
   void RemoveFile(StringView path) override;
   std::vector<std::uint8_t> ReadBytes(StringView path) override;
+  std::vector<std::uint8_t> ReadRegularFile(StringView path, std::uint64_t max_bytes) override;
   void WriteBytes(StringView path, const std::vector<std::uint8_t>& bytes, WriteMode mode) override;
   void OpenForAppend(StringView path) override;
   void AppendLine(StringView path, std::string_view line) override;

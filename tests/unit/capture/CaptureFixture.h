@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "capture/SignCaptureForm.h"
 #include "fakes/FakePadControl.h"
 #include "fakes/FakePlatform.h"
 #include "fakes/RecordingFormEvents.h"
+#include "helpers/LogLines.h"
 #include "support/GlobalVars.h"
 #include "support/Log.h"
 
@@ -45,29 +48,36 @@ class CaptureFixture : public ::testing::Test {
 
   // The log file's lines (without CR LF).
   std::vector<std::string> LogLines() const {
-    std::vector<std::string> lines;
-    const std::string text = fake.files.Text(u"C:\\Logs\\test.log");
-    std::size_t start = 0;
-    while (start < text.size()) {
-      const auto end = text.find("\r\n", start);
-      lines.push_back(text.substr(start, end - start));
-      if (end == std::string::npos) break;
-      start = end + 2;
-    }
-    return lines;
+    return testing_support::SplitLogLines(fake.files.Text(u"C:\\Logs\\test.log"));
   }
 
   // The messages (text after the time fields) of the log lines written since LoadWindow.
   std::vector<std::string> NewLogMessages() const {
-    std::vector<std::string> out;
-    const auto lines = LogLines();
-    for (std::size_t i = log_mark; i < lines.size(); ++i) {
-      // source (25 wide), ':', date and time (17), ' ', elapsed (11), ' ', delta (7), ' ', message
-      const std::size_t at = 25 + 1 + 17 + 1 + 11 + 1 + 7 + 1;
-      if (lines[i].size() >= at && lines[i].compare(0, 8, "========") != 0)
-        out.push_back(lines[i].substr(at));
-    }
-    return out;
+    std::size_t mark = log_mark;
+    return LogMessagesSince(mark);
+  }
+
+  // From now on records in one list, in the order they happen, what the
+  // window does: its log lines ("log: ..."), its pad calls without the
+  // property reads ("pad: ..."), its form's writes ("form: ...") and the
+  // events it raises ("event: ...").
+  void StartTrace() {
+    trace_.clear();
+    trace_log_mark_ = LogLines().size();
+    auto note = [this](const char* kind, const std::string& text) {
+      for (const auto& message : LogMessagesSince(trace_log_mark_)) trace_.push_back("log: " + message);
+      trace_.push_back(kind + text);
+    };
+    pad->on_call = [note](const std::string& call) {
+      if (call.empty() || call.back() != '?') note("pad: ", call);
+    };
+    fake.forms.on_record = [note](const std::string& record) { note("form: ", record); };
+    events->on_event = [note](const std::string& event) { note("event: ", event); };
+  }
+  // Returns what was traced since StartTrace or the last TakeTrace, and starts a new list.
+  std::vector<std::string> TakeTrace() {
+    for (const auto& message : LogMessagesSince(trace_log_mark_)) trace_.push_back("log: " + message);
+    return std::exchange(trace_, {});
   }
 
   fakes::FakePlatform fake;
@@ -76,6 +86,24 @@ class CaptureFixture : public ::testing::Test {
   std::shared_ptr<fakes::RecordingFormEvents> events = std::make_shared<fakes::RecordingFormEvents>();
   std::shared_ptr<SignCaptureForm> window;
   std::size_t log_mark = 0;
+
+ private:
+  // The messages of the log lines from line `mark` on; `mark` moves past them.
+  std::vector<std::string> LogMessagesSince(std::size_t& mark) const {
+    std::vector<std::string> out;
+    const auto lines = LogLines();
+    for (std::size_t i = mark; i < lines.size(); ++i) {
+      // source (25 wide), ':', date and time (17), ' ', elapsed (11), ' ', delta (7), ' ', message
+      const std::size_t at = 25 + 1 + 17 + 1 + 11 + 1 + 7 + 1;
+      if (lines[i].size() >= at && lines[i].compare(0, 8, "========") != 0)
+        out.push_back(lines[i].substr(at));
+    }
+    mark = std::max(mark, lines.size());
+    return out;
+  }
+
+  std::vector<std::string> trace_;
+  std::size_t trace_log_mark_ = 0;
 };
 
 }  // namespace plumeta

@@ -10,9 +10,8 @@
 namespace plumeta {
 
 // A loaded capture window on a pad with a 320 x 240 LCD, the LCD buttons and
-// the sign line switched on and the window's four LCD buttons made (the
-// window's loading makes them; where it does not, the fixture does). The
-// recording pad measures a text as 8 pixels a character and the font's height.
+// the sign line switched on (the window's loading made its four LCD buttons).
+// The recording pad measures a text as 8 pixels a character and the font's height.
 class LcdFixture : public CaptureFixture {
  protected:
   void SetUp() override {
@@ -22,9 +21,6 @@ class LcdFixture : public CaptureFixture {
     globals.g_LcdButtonsEnabled = true;
     globals.g_LcdSigLine = true;
     LoadWindow();
-    for (auto* button : {&window->m_BtnClear, &window->m_BtnOk, &window->m_BtnPrev, &window->m_BtnNext}) {
-      if (!*button) *button = std::make_shared<LcdButton>(globals);
-    }
   }
 
   // Sets the LCD size, lays the buttons and the signing area out for it and

@@ -173,10 +173,10 @@ TEST_F(ActivityTimer, FalseBeforeTheFirstStartHoweverLongItWaits) {
   EXPECT_FALSE(Form()->TimerEnabled(SignCaptureForm::kActivelySigningTimer));
 }
 
-TEST_F(ActivityTimer, TwoStartsApartTurnTheFlagTrue300MsAfterTheSecond) {
-  window->StartActivelySigningTimer();
+TEST_F(ActivityTimer, TwoPenUpsApartTurnTheFlagTrue300MsAfterTheSecond) {
+  pad->RaisePenUp();
   Form()->Advance(200);
-  window->StartActivelySigningTimer();
+  pad->RaisePenUp();
   Form()->Advance(299);
   EXPECT_FALSE(window->ActivelySigningTimerExpired());
   Form()->Advance(1);
@@ -184,17 +184,17 @@ TEST_F(ActivityTimer, TwoStartsApartTurnTheFlagTrue300MsAfterTheSecond) {
   EXPECT_FALSE(Form()->TimerEnabled(SignCaptureForm::kActivelySigningTimer));
   Form()->Advance(5000);
   EXPECT_TRUE(window->ActivelySigningTimerExpired());
-  // Off, on per start; off once when it fired: one tick.
+  // Off, on per pen-up; off once when it fired: one tick.
   EXPECT_EQ(Form()->Records(), (std::vector<std::string>{
                                    "ActivelySigningTimer.Enabled=False", "ActivelySigningTimer.Enabled=True",
                                    "ActivelySigningTimer.Enabled=False", "ActivelySigningTimer.Enabled=True",
                                    "ActivelySigningTimer.Enabled=False"}));
-  window->StartActivelySigningTimer();
+  pad->RaisePenUp();
   EXPECT_FALSE(window->ActivelySigningTimerExpired());
 }
 
 TEST_F(ActivityTimer, AReloadedWindowStartsFalse) {
-  window->StartActivelySigningTimer();
+  pad->RaisePenUp();
   Form()->Advance(300);
   ASSERT_TRUE(window->ActivelySigningTimerExpired());
   window->Unload();
@@ -203,7 +203,8 @@ TEST_F(ActivityTimer, AReloadedWindowStartsFalse) {
 }
 
 TEST_F(ActivityTimer, ATimerThatWillNotStopIsReportedInAPlainBoxWithoutSeparator) {
-  window->StartActivelySigningTimer();
+  pad->RaisePenUp();
+  log_mark = LogLines().size();
   Form()->refuse = {"ActivelySigningTimer.Enabled"};
   Form()->Advance(300);
   EXPECT_TRUE(window->ActivelySigningTimerExpired());

@@ -183,30 +183,39 @@ TEST_F(Fingerprint, TheSimulatedReaderIsConnectedWhileItsFingerExists) {
 }
 
 // A click places the reader's window on the middle of the capture window,
-// captures, shows the fingerprint in place of the pad control and tells the device class.
+// stops the pad's ink, captures, restarts the activity timer, shows the
+// fingerprint in place of the pad control and tells the device class.
 TEST_F(Fingerprint, AClickCapturesAndShowsTheFingerprint) {
   auto reader = FakeReader();
   reader->captures.push_back(ByteArray(Finger32(4, 3)));
   window->m_CmdFingerprint.SetVisible(true);
-  Form()->ClearRecords();
+  StartTrace();
   ASSERT_TRUE(Form()->Click(u"m_CmdFingerprint"));
-  // Client 5085 x 2895 twips at (360, 405) outer, 15 twips per pixel.
-  EXPECT_EQ(reader->calls, (Strings{"SetWindowPosMode(1)", "SetWindowPos(64,-110.5)", "GetBmpBufferBytes"}));
-  EXPECT_EQ(events->events, (Strings{"RetriggerNewData", "UpdateSignCaptureFormState"}));
-  EXPECT_EQ(NewLogMessages(), (Strings{"FingerprintCapture"}));
-  EXPECT_EQ(Form()->Records(),
-            (Strings{"ActivelySigningTimer.Enabled=False", "ActivelySigningTimer.Enabled=True",
-                     "m_FingerprintImage.Picture=picture", "m_FingerprintImage.Visible=True"}));
-  EXPECT_EQ(pad->Calls(), (Strings{"Visible=False"}));
+  // The window centred on the 19200 x 10800 screen: client 5085 x 2895 twips,
+  // outer left 6997.5 and top 3750; 15 twips a pixel.
+  EXPECT_EQ(reader->calls,
+            (Strings{"SetWindowPosMode(1)", "SetWindowPos(506.5,112.5)", "GetBmpBufferBytes"}));
+  EXPECT_EQ(TakeTrace(),
+            (Strings{"pad: SetLcdInkArea(0,0,1,1)", "pad: SetSigningArea(1,0,0,1,1)",
+                     "form: ActivelySigningTimer.Enabled=False", "form: ActivelySigningTimer.Enabled=True",
+                     "event: RetriggerNewData", "log: FingerprintCapture",
+                     "form: m_FingerprintImage.Picture=picture", "pad: Visible=False",
+                     "form: m_FingerprintImage.Visible=True", "event: UpdateSignCaptureFormState"}));
   ASSERT_NE(Form()->PictureOf(SignCaptureForm::kFingerprintImage), nullptr);
   EXPECT_EQ(Form()->PictureOf(SignCaptureForm::kFingerprintImage)->Width(), 4);
   EXPECT_TRUE(window->FingerprintIsLoaded());
   EXPECT_EQ(window->m_FingerprintBmp->bitsPerPixel(), 8);
   EXPECT_TRUE(fake.boxes.boxes.empty());
+  // The activity timer counts from the capture.
+  Form()->Advance(299);
+  EXPECT_FALSE(window->ActivelySigningTimerExpired());
+  Form()->Advance(1);
+  EXPECT_TRUE(window->ActivelySigningTimerExpired());
 }
 
 // A capture without bytes, or a result that is no byte array, is no capture:
-// nothing is reported, loaded, raised or logged.
+// nothing is reported, loaded or logged, no RetriggerNewData; the window's
+// Clear action runs (the host is asked to clear the current signature).
 TEST_F(Fingerprint, ACaptureWithoutBytesIsNoCapture) {
   const Variant results[] = {ByteArray(Bytes{}), ByteArray(), Variant(Empty{}), Variant(String(u"Qk0=")),
                              Variant(std::int32_t{7})};
@@ -214,12 +223,18 @@ TEST_F(Fingerprint, ACaptureWithoutBytesIsNoCapture) {
     SCOPED_TRACE(ToUtf8(TypeName(r)));
     auto reader = FakeReader();
     reader->captures = {r};
+    StartTrace();
     window->m_CmdFingerprint_Click();
     EXPECT_FALSE(window->FingerprintIsLoaded());
-    EXPECT_TRUE(events->events.empty());
-    EXPECT_TRUE(NewLogMessages().empty());
+    EXPECT_EQ(
+        TakeTrace(),
+        (Strings{"pad: SetLcdInkArea(0,0,1,1)", "pad: SetSigningArea(1,0,0,1,1)",
+                 "form: m_FingerprintImage.Picture=Nothing", "form: m_FingerprintImage.Visible=False",
+                 "pad: Visible=True", "form: m_CmdFingerprint.Enabled=True",
+                 "event: UpdateSignCaptureFormState", "pad: ClearTablet()", "form: Refresh",
+                 "pad: KeyString=\"7E3A91C4B58D26F1\"", "pad: EncryptionMode=0", "event: ClearClicked"}));
     EXPECT_TRUE(fake.boxes.boxes.empty());
-    EXPECT_TRUE(Form()->Records().empty());
+    EXPECT_FALSE(Form()->TimerEnabled(SignCaptureForm::kActivelySigningTimer));
   }
 }
 

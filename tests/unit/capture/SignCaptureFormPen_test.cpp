@@ -1,79 +1,158 @@
-// The window's pen events: pressing LCD buttons at pen-down, their actions at
-// pen-up, the second pen-up run by PenUpTimer and the error paths.
+// The window's pen events on its real LCD buttons: pressing them at pen-down,
+// their actions at pen-up on each kind of page, the second pen-up run by
+// PenUpTimer, the error paths, and a window that its own pen-up unloads.
 
-#include <algorithm>
-#include <map>
-#include <set>
+#include <initializer_list>
 
-#include "CaptureFixture.h"
-#include "capture/LcdButton.h"
+#include "LcdFixture.h"
 
 namespace plumeta {
 namespace {
 
-using Strings = std::vector<std::string>;
-
-// LCD buttons that behave: a button is pressed while the pad reports its hot
-// spot touched when asked, and stays so until it is released.
-class TouchButtons : public SignCaptureForm::PenButtonAccess {
- public:
-  TouchButtons(fakes::FakePadControl& pad, const SignCaptureForm& window) : pad_(pad) {
-    ids_[window.m_BtnClear.get()] = {0, "CLR"};
-    ids_[window.m_BtnOk.get()] = {1, "OK "};
-    ids_[window.m_BtnPrev.get()] = {2, "<-"};
-    ids_[window.m_BtnNext.get()] = {3, "->"};
-  }
-
-  bool CheckIfPressed(LcdButton& b) override {
-    pressed_[&b] = pad_.KeyPadQueryHotSpot(ids_.at(&b).first) > 0;
-    return pressed_[&b];
-  }
-  bool Pressed(LcdButton& b) override { return pressed_[&b]; }
-  void SetPressed(LcdButton& b, bool v) override {
-    releases.push_back(ids_.at(&b).second + (v ? ".Pressed=True" : ".Pressed=False"));
-    pressed_[&b] = v;
-  }
-
-  // Every Pressed change the window made, in order.
-  Strings releases;
-
- private:
-  fakes::FakePadControl& pad_;
-  std::map<const LcdButton*, std::pair<std::int32_t, std::string>> ids_;
-  std::map<const LcdButton*, bool> pressed_;
+// One LCD button as InitLcdBtnDims lays it out on a 240 x 64 LCD: font 12,
+// and the recording pad measures 8 pixels a character and 12 pixels high.
+struct Button {
+  int id;
+  const char* text;
+  const char* font;
+  int left, top, width, height;
 };
+constexpr Button kClr{0, "CLR", "Arial", 0, 31, 26, 14};
+constexpr Button kOk{1, "OK ", "Arial", 0, 49, 26, 14};
+constexpr Button kPrev{2, "<-", "Courier New", 0, 0, 18, 14};
+constexpr Button kNext{3, "->", "Courier New", 0, 18, 18, 14};
 
-class PenEvents : public CaptureFixture {
+// Six lines: two text pages of five lines and one, then the signing page.
+constexpr const char16_t* kPagedText = u"L1\nL2\nL3\nL4\nL5\nL6";
+// One line: a single page.
+constexpr const char16_t* kSinglePageText = u"Sign below";
+
+Strings Join(std::initializer_list<Strings> parts) {
+  Strings out;
+  for (const Strings& part : parts) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
+std::string Flag(bool clear) { return clear ? "True" : "False"; }
+
+std::string Numbers(std::initializer_list<int> values) {
+  std::string out;
+  for (int v : values) out += (out.empty() ? "" : ",") + std::to_string(v);
+  return out;
+}
+
+// --- What the window's procedures leave in the trace.
+
+// LCDRefresh reaching the pad; `clear` is the flag afterwards.
+Strings Refresh(int mode, int x, int y, int w, int h, bool clear = false) {
+  return {"log: >>LCDRefresh(Mode=" + std::to_string(mode) + " X=" + std::to_string(x) +
+              " Y=" + std::to_string(y) + " XSize=" + std::to_string(w) + " YSize=" + std::to_string(h) + ")",
+          "pad: #105(" + Numbers({mode, x, y, w, h}) + ")", "log:   <<LCDRefresh LcdClear=" + Flag(clear)};
+}
+
+// LCDWriteString in mode 3; `clear` is the flag afterwards.
+Strings Write(int dest, int x, int y, int w, int h, const std::string& text, bool clear = false) {
+  return {"log: >>LCDWriteString(Dest=" + std::to_string(dest) + " Mode=3 X=" + std::to_string(x) +
+              " Y=" + std::to_string(y) + " XSize=" + std::to_string(w) + " YSize=" + std::to_string(h) +
+              " Text=" + text,
+          "pad: #103(" + Numbers({dest, 3, x, y, w, h, 0}) + ",\"" + text + "\")",
+          "log:   <<LCDWriteString LcdClear=" + Flag(clear)};
+}
+
+// ClearLCD of an LCD that is not clear: the whole display, then the hot spots.
+Strings ClearWholeLcd() { return Join({Refresh(0, 0, 0, 240, 64, true), {"pad: KeyPadClearHotSpotList()"}}); }
+
+Strings PressedLook(const Button& b) { return Refresh(1, b.left, b.top + 2, b.width, b.height - 4); }
+Strings NormalLook(const Button& b) { return Refresh(2, b.left, b.top, b.width, b.height); }
+
+std::string Font(const Button& b) { return "pad: LCDSetFont(12,0,0,0,0,0,\"" + std::string(b.font) + "\")"; }
+std::string HotSpot(const Button& b) {
+  return "pad: KeyPadAddHotSpot(" + Numbers({b.id, 1, b.left, b.top, b.width, b.height}) + ")";
+}
+std::string Query(const Button& b) { return "pad: KeyPadQueryHotSpot(" + std::to_string(b.id) + ")"; }
+
+// Show of a button never shown since it was laid out: its image is drawn into
+// background memory first. `clear` is the flag before.
+Strings ShowDrawn(const Button& b, bool clear = false) {
+  const int l = b.left, t = b.top, w = b.width, h = b.height;
+  return Join({{Font(b), "pad: LCDWriteFile(" + Numbers({1, 0, l, t, w, h, 0}) + ",\"\")",
+                "pad: LCDWriteFile(" + Numbers({1, 1, l, t + 2, w, h - 4, 0}) + ",\"\")",
+                "pad: LCDWriteFile(" + Numbers({1, 1, l, t, w, h, 0}) + ",\"\")"},
+               Write(1, l + 1, t + 1, w, h, b.text, clear),
+               {HotSpot(b)},
+               Refresh(3, l, t, w, h)});
+}
+// Show of a button whose image is in background memory.
+Strings ShowAgain(const Button& b) {
+  return Join({{Font(b), HotSpot(b)}, Refresh(3, b.left, b.top, b.width, b.height)});
+}
+// Hide of a button that is not shown while no button is in the table: the hot spots are reloaded, none added.
+const Strings kHideUnshown{"pad: KeyPadClearHotSpotList()"};
+
+// A pressing pen-down switches PenUpTimer on with 600 ms.
+const Strings kPenUpTimerOn{"form: PenUpTimer.Interval=600", "form: PenUpTimer.Enabled=True"};
+const Strings kPenDownEnd{"pad: #109(1)", "log: PEN_DOWN LcdClear=False"};
+// Every completed pen-up ends with these.
+const Strings kPenUpEnd{"pad: #109(1)", "event: UpdateSignCaptureFormState", "pad: SetPenEventMask(3)",
+                        "form: ActivelySigningTimer.Enabled=False",
+                        "form: ActivelySigningTimer.Enabled=True"};
+const Strings kPenUpOnly = Join({{"log: PEN_UP"}, kPenUpEnd});
+
+const Strings kDisableSigning{"pad: SetLcdInkArea(0,0,1,1)", "pad: SetSigningArea(1,0,0,1,1)"};
+// ShowLCDXLine with the sign line off.
+const Strings kOpenSigning{"pad: SetLcdInkArea(34,0,206,64)", "pad: SetSigningArea(1,34,0,206,64)",
+                           "pad: LcdInkMode=2"};
+// The key state reset of the Clear action and of ClearSigLocal.
+const Strings kInkAndKeyReset{"pad: ClearTablet()", "form: Refresh", "pad: KeyString=\"7E3A91C4B58D26F1\"",
+                              "pad: EncryptionMode=0"};
+// ClearSigLocal with the tablet open.
+const Strings kClearSigLocal =
+    Join({kInkAndKeyReset,
+          ClearWholeLcd(),
+          {"event: NewDataNotification", "pad: TabletState=1", "pad: Visible=True"}});
+// The window's Clear action with the tablet open.
+const Strings kClearAction =
+    Join({{"form: m_FingerprintImage.Picture=Nothing", "form: m_FingerprintImage.Visible=False",
+           "pad: Visible=True", "form: m_CmdFingerprint.Enabled=True", "event: UpdateSignCaptureFormState"},
+          kInkAndKeyReset,
+          ClearWholeLcd(),
+          {"event: ClearClicked"}});
+const Strings kAcceptAction{"event: UpdateSignCaptureFormState", "event: AcceptClicked"};
+
+// ShowAnnotation of a text page: ink mode, font and its lines, one line step (11) apart.
+Strings TextPage(int first_line, int lines) {
+  Strings out{"pad: LcdInkMode=2", "pad: LCDSetFont(12,0,0,0,0,0,\"Arial\")"};
+  for (int k = 0; k < lines; ++k) {
+    const Strings w = Write(0, 34, 11 * k, 0, 0, "L" + std::to_string(first_line + k + 1));
+    out.insert(out.end(), w.begin(), w.end());
+  }
+  return out;
+}
+
+// A capture window on a pad with a 240 x 64 LCD: the LCD buttons on, the sign
+// line off, the tablet open, the annotation font 12, Clear and Accept enabled.
+class PenEvents : public LcdFixture {
  protected:
   void SetUp() override {
-    LoadWindow();
-    window->m_BtnClear = std::make_shared<LcdButton>(globals);
-    window->m_BtnOk = std::make_shared<LcdButton>(globals);
-    window->m_BtnPrev = std::make_shared<LcdButton>(globals);
-    window->m_BtnNext = std::make_shared<LcdButton>(globals);
-    buttons = std::make_shared<TouchButtons>(*pad, *window);
-    window->SetPenButtonAccess(buttons);
-    pad->SetLcdInkMode(2);
+    LcdFixture::SetUp();
+    globals.g_LcdSigLine = false;
+    std::int32_t font = 12;
+    window->SetAnnotationFontHeight(font);
+    pad->SetTabletState(1);
+    InitButtons(240, 64);
     Form()->SetProperty(SignCaptureForm::kPenUpTimer, u"Enabled", false);
     Forget();
   }
 
-  // Forgets the pad calls, form records, events and log lines so far.
-  void Forget() {
-    pad->ClearCalls();
-    Form()->ClearRecords();
-    events->events.clear();
-    buttons->releases.clear();
-    log_mark = LogLines().size();
-  }
-
-  // The form's records of one control.
-  Strings RecordsOf(const std::string& control) const {
-    Strings out;
-    for (const auto& r : Form()->Records()) {
-      if (r.rfind(control + ".", 0) == 0) out.push_back(r);
-    }
-    return out;
+  // Lays the text out and shows one of its pages as the device class and the
+  // pen-up do: its buttons, then its text. Forgets what that recorded.
+  void ShowPage(const String& text, std::int16_t page) {
+    window->SetAnnotation(text);
+    window->m_Page = page;
+    window->ShowButtons();
+    window->ShowAnnotation();
+    ASSERT_TRUE(fake.boxes.boxes.empty()) << BoxTexts()[0];
+    Forget();
   }
 
   // The pen touches the hot spots, then goes down.
@@ -82,83 +161,59 @@ class PenEvents : public CaptureFixture {
     pad->RaisePenDown();
     pad->touched_hot_spots.clear();
   }
-
-  // The window is on a page of a paged annotation with `count` text pages.
-  void OnPage(std::int16_t page, std::int16_t count) {
-    window->m_MultiPage = true;
-    window->m_PageCount = count;
-    window->m_Page = page;
-  }
-
-  std::shared_ptr<TouchButtons> buttons;
 };
 
-// A tap on "OK ": pressed at pen-down, accepted at pen-up, and the pen-up handler
-// runs once more 600 ms after the pen-down.
+// A tap on "OK ": pressed at pen-down, accepted at pen-up, and the pen-up
+// handler runs once more 600 ms after the pen-down.
 TEST_F(PenEvents, TapOnAnLcdButtonRunsThePenUpHandlerTwice) {
+  ShowPage(kSinglePageText, 0);
   globals.g_LcdClear = true;
-  PenDownOn({1});
-  EXPECT_EQ(pad->Calls(), (Strings{"KeyPadQueryHotSpot(0)", "KeyPadQueryHotSpot(1)", "KeyPadQueryHotSpot(2)",
-                                   "KeyPadQueryHotSpot(3)", "#109(1)"}));
-  EXPECT_EQ(RecordsOf("PenUpTimer"), (Strings{"PenUpTimer.Interval=600", "PenUpTimer.Enabled=True"}));
-  EXPECT_EQ(NewLogMessages(), (Strings{"PEN_DOWN LcdClear=False"}));
+  StartTrace();
+  PenDownOn({kOk.id});
+  EXPECT_EQ(TakeTrace(), Join({{Query(kClr), Query(kOk)}, PressedLook(kOk), kPenUpTimerOn, kPenDownEnd}));
   EXPECT_FALSE(globals.g_LcdClear);
-  EXPECT_TRUE(events->events.empty());
 
   Form()->Advance(100);
-  Forget();
   window->m_ActivelySigningTimerExpired = true;
   pad->RaisePenUp();
-  EXPECT_EQ(pad->Calls(), (Strings{"#109(1)", "SetPenEventMask(3)"}));
+  EXPECT_EQ(TakeTrace(), Join({{"log: PEN_UP"}, kAcceptAction, NormalLook(kOk), kPenUpEnd}))
+      << "the real pen-up leaves PenUpTimer alone";
   // The Accept action depends on both the Accept button and the ink mode, both read.
   EXPECT_NE(std::find(pad->AllCalls().begin(), pad->AllCalls().end(), "LcdInkMode?"), pad->AllCalls().end());
-  EXPECT_EQ(buttons->releases, (Strings{"OK .Pressed=False"}));
-  EXPECT_EQ(events->events, (Strings{"UpdateSignCaptureFormState"}));
-  EXPECT_EQ(RecordsOf("ActivelySigningTimer"),
-            (Strings{"ActivelySigningTimer.Enabled=False", "ActivelySigningTimer.Enabled=True"}));
-  EXPECT_TRUE(RecordsOf("PenUpTimer").empty()) << "the real pen-up leaves PenUpTimer alone";
   EXPECT_FALSE(window->m_ActivelySigningTimerExpired);
-  EXPECT_EQ(NewLogMessages(), (Strings{"PEN_UP"}));
 
-  // 600 ms after the pen-down, not earlier.
-  Forget();
+  // 600 ms after the pen-down, not earlier; the activity timer expires between.
   Form()->Advance(499);
-  EXPECT_TRUE(RecordsOf("PenUpTimer").empty());
+  EXPECT_EQ(TakeTrace(), (Strings{"form: ActivelySigningTimer.Enabled=False"}));
+  EXPECT_TRUE(window->m_ActivelySigningTimerExpired);
   Form()->Advance(1);
-  EXPECT_EQ(RecordsOf("PenUpTimer"), (Strings{"PenUpTimer.Enabled=False"}));
+  EXPECT_EQ(TakeTrace(), Join({{"form: PenUpTimer.Enabled=False"}, kPenUpOnly}))
+      << "no button is pressed any more";
   EXPECT_FALSE(Form()->TimerEnabled(SignCaptureForm::kPenUpTimer));
-  EXPECT_EQ(NewLogMessages(), (Strings{"PEN_UP"}));
-  EXPECT_EQ(pad->Calls(), (Strings{"#109(1)", "SetPenEventMask(3)"}));
-  EXPECT_TRUE(buttons->releases.empty()) << "no button is pressed any more";
-  EXPECT_EQ(events->events, (Strings{"UpdateSignCaptureFormState"}));
-  EXPECT_EQ(RecordsOf("ActivelySigningTimer"),
-            (Strings{"ActivelySigningTimer.Enabled=False", "ActivelySigningTimer.Enabled=True"}));
+  EXPECT_FALSE(window->m_ActivelySigningTimerExpired);
 
-  // The timer ran once; nothing more follows.
-  Forget();
+  // The timer ran once; only the activity timer expires again, 300 ms later.
   Form()->Advance(5000);
-  EXPECT_TRUE(RecordsOf("PenUpTimer").empty());
-  EXPECT_TRUE(NewLogMessages().empty());
+  EXPECT_EQ(TakeTrace(), (Strings{"form: ActivelySigningTimer.Enabled=False"}));
+  EXPECT_TRUE(fake.boxes.boxes.empty());
 }
 
 // Held longer than 600 ms: the timer's run carries out the action while the
 // pen is still down, and the real pen-up only reports.
 TEST_F(PenEvents, AButtonHeldLongerThanTheTimerActsAtTheTimersRun) {
-  OnPage(0, 2);
-  PenDownOn({3});
-  Forget();
+  ShowPage(kPagedText, 0);
+  PenDownOn({kNext.id});
   Form()->Advance(600);
   EXPECT_EQ(window->m_Page, 1);
-  EXPECT_EQ(buttons->releases, (Strings{"->.Pressed=False"}));
-  Forget();
+  EXPECT_FALSE(window->m_BtnNext->Pressed());
+  StartTrace();
   pad->RaisePenUp();
   EXPECT_EQ(window->m_Page, 1);
-  EXPECT_TRUE(buttons->releases.empty());
-  EXPECT_EQ(NewLogMessages(), (Strings{"PEN_UP"}));
-  EXPECT_EQ(events->events, (Strings{"UpdateSignCaptureFormState"}));
+  EXPECT_EQ(TakeTrace(), kPenUpOnly);
 }
 
-// What a pen-down asks, by ink mode and by which window buttons are enabled.
+// What a pen-down asks, by ink mode and by which window buttons are enabled;
+// all four buttons are shown.
 TEST_F(PenEvents, PenDownAsksOnlyTheButtonsItMay) {
   const struct Case {
     const char* name;
@@ -166,136 +221,241 @@ TEST_F(PenEvents, PenDownAsksOnlyTheButtonsItMay) {
     bool clear_enabled;
     bool accept_enabled;
     std::set<std::int32_t> touched;
-    Strings queries;  // the pad calls before #109(1)
-    bool timer;
-    const char* log;
+    Strings trace;
+    bool timer;  // PenUpTimer switched on
   } cases[] = {
       // Before a final clear, or on a pad without LCD: no button is asked and the flag stays.
-      {"ink mode 1", 1, true, true, {1}, {}, false, "PEN_DOWN LcdClear=True"},
-      {"ink mode 0", 0, true, true, {0}, {}, false, "PEN_DOWN LcdClear=True"},
+      {"ink mode 1", 1, true, true, {1}, {"pad: #109(1)", "log: PEN_DOWN LcdClear=True"}, false},
+      {"ink mode 0", 0, true, true, {0}, {"pad: #109(1)", "log: PEN_DOWN LcdClear=True"}, false},
       // In the signing area: every button asked, none pressed.
       {"signing area",
        2,
        true,
        true,
        {},
-       {"KeyPadQueryHotSpot(0)", "KeyPadQueryHotSpot(1)", "KeyPadQueryHotSpot(2)", "KeyPadQueryHotSpot(3)"},
-       false,
-       "PEN_DOWN LcdClear=False"},
+       Join({{Query(kClr), Query(kOk), Query(kPrev), Query(kNext)}, kPenDownEnd}),
+       false},
       // "CLR" is not asked while Clear is disabled, "OK " not while Accept is.
       {"Clear disabled",
        2,
        false,
        true,
        {0},
-       {"KeyPadQueryHotSpot(1)", "KeyPadQueryHotSpot(2)", "KeyPadQueryHotSpot(3)"},
-       false,
-       "PEN_DOWN LcdClear=False"},
+       Join({{Query(kOk), Query(kPrev), Query(kNext)}, kPenDownEnd}),
+       false},
       {"Accept disabled",
        2,
        true,
        false,
        {1},
-       {"KeyPadQueryHotSpot(0)", "KeyPadQueryHotSpot(2)", "KeyPadQueryHotSpot(3)"},
-       false,
-       "PEN_DOWN LcdClear=False"},
+       Join({{Query(kClr), Query(kPrev), Query(kNext)}, kPenDownEnd}),
+       false},
       {"CLR",
        2,
        true,
        true,
        {0},
-       {"KeyPadQueryHotSpot(0)", "KeyPadQueryHotSpot(1)", "KeyPadQueryHotSpot(2)", "KeyPadQueryHotSpot(3)"},
-       true,
-       "PEN_DOWN LcdClear=False"},
+       Join({{Query(kClr)},
+             PressedLook(kClr),
+             kPenUpTimerOn,
+             {Query(kOk), Query(kPrev), Query(kNext)},
+             kPenDownEnd}),
+       true},
       {"<-",
        2,
        false,
        false,
        {2},
-       {"KeyPadQueryHotSpot(2)", "KeyPadQueryHotSpot(3)"},
-       true,
-       "PEN_DOWN LcdClear=False"},
+       Join({{Query(kPrev)}, PressedLook(kPrev), kPenUpTimerOn, {Query(kNext)}, kPenDownEnd}),
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
+    window->LCDButtonShow(15);
     globals.g_LcdClear = true;
     pad->SetLcdInkMode(c.ink_mode);
     window->m_CmdClear.SetEnabled(c.clear_enabled);
     window->m_CmdAccept.SetEnabled(c.accept_enabled);
     Forget();
+    StartTrace();
     PenDownOn(c.touched);
-    Strings expected = c.queries;
-    expected.push_back("#109(1)");
-    EXPECT_EQ(pad->Calls(), expected);
+    EXPECT_EQ(TakeTrace(), c.trace);
     EXPECT_EQ(Form()->TimerEnabled(SignCaptureForm::kPenUpTimer), c.timer);
-    EXPECT_EQ(RecordsOf("PenUpTimer").size(), c.timer ? 2u : 0u);
-    EXPECT_EQ(NewLogMessages(), (Strings{c.log}));
-    // A button that was not pressed does nothing at pen-up.
-    Forget();
-    pad->RaisePenUp();
-    EXPECT_EQ(buttons->releases.size(), c.timer ? 1u : 0u);
-    EXPECT_EQ(pad->Calls(), (Strings{"#109(1)", "SetPenEventMask(3)"}));
+    // A button not pressed (also "CLR" touched while Clear is disabled) does nothing at pen-up.
+    if (!c.timer) {
+      pad->RaisePenUp();
+      EXPECT_EQ(TakeTrace(), kPenUpOnly);
+    }
   }
+}
+
+// A button whose window button is disabled is not asked, so it keeps the look it had.
+TEST_F(PenEvents, AButtonNotAskedKeepsItsPressedLook) {
+  ShowPage(kSinglePageText, 0);
+  PenDownOn({kClr.id});
+  ASSERT_TRUE(window->m_BtnClear->Pressed());
+  window->m_CmdClear.SetEnabled(false);
+  StartTrace();
+  PenDownOn({});
+  EXPECT_EQ(TakeTrace(), Join({{Query(kOk)}, kPenDownEnd}));
+  EXPECT_TRUE(window->m_BtnClear->Pressed());
 }
 
 // A further pressing pen-down while the timer runs sets it to 600 ms again.
 TEST_F(PenEvents, APressingPenDownRestartsTheTimer) {
-  PenDownOn({1});
+  ShowPage(kSinglePageText, 0);
+  PenDownOn({kOk.id});
   Form()->Advance(400);
-  PenDownOn({1});
-  Forget();
+  PenDownOn({kOk.id});
   Form()->Advance(599);
-  EXPECT_TRUE(NewLogMessages().empty());
+  StartTrace();
   Form()->Advance(1);
-  EXPECT_EQ(NewLogMessages(), (Strings{"PEN_UP"}));
+  EXPECT_EQ(TakeTrace().front(), "form: PenUpTimer.Enabled=False");
 }
 
-// Each button on each kind of page: the page it leads to and its release.
+// Each button on each kind of page: the pen-down's and the pen-up's whole
+// trace and the page the tap leads to. The page was shown as the device class
+// shows it, so on it only its own buttons have been drawn before.
 TEST_F(PenEvents, EachButtonOnEachKindOfPage) {
   const struct Case {
     const char* name;
-    std::int32_t hot_spot;
-    bool multi_page;
+    const char16_t* text;
     std::int16_t page;
+    const Button* button;
+    Strings pen_down;
+    Strings pen_up;
     std::int16_t page_after;
-    const char* release;
   } cases[] = {
-      {"CLR, single page", 0, false, 0, 0, "CLR.Pressed=False"},
-      {"CLR, signing page of a paged text", 0, true, 2, 2, "CLR.Pressed=False"},
-      {"OK , single page", 1, false, 0, 0, "OK .Pressed=False"},
-      {"OK , signing page", 1, true, 2, 2, "OK .Pressed=False"},
-      {"<- on the signing page", 2, true, 2, 1, "<-.Pressed=False"},
-      {"<- on a text page", 2, true, 1, 0, "<-.Pressed=False"},
-      {"-> on the first text page", 3, true, 0, 1, "->.Pressed=False"},
-      {"-> on the last text page", 3, true, 1, 2, "->.Pressed=False"},
+      {"CLR, single page: the window's Clear action", kSinglePageText, 0, &kClr,
+       Join({{Query(kClr)}, PressedLook(kClr), kPenUpTimerOn, {Query(kOk)}, kPenDownEnd}),
+       Join({{"log: PEN_UP"}, kClearAction, kPenUpEnd}), 0},
+      {"CLR, signing page of a paged text: the signature only", kPagedText, 2, &kClr,
+       Join({{Query(kClr)}, PressedLook(kClr), kPenUpTimerOn, {Query(kOk), Query(kPrev)}, kPenDownEnd}),
+       Join({{"log: PEN_UP"},
+             kClearSigLocal,
+             {"pad: LcdInkMode=2"},
+             kHideUnshown,
+             ShowAgain(kClr),
+             ShowAgain(kOk),
+             ShowAgain(kPrev),
+             kOpenSigning,
+             kPenUpEnd}),
+       2},
+      {"OK , single page", kSinglePageText, 0, &kOk,
+       Join({{Query(kClr), Query(kOk)}, PressedLook(kOk), kPenUpTimerOn, kPenDownEnd}),
+       Join({{"log: PEN_UP"}, kAcceptAction, NormalLook(kOk), kPenUpEnd}), 0},
+      {"OK , signing page", kPagedText, 2, &kOk,
+       Join({{Query(kClr), Query(kOk)}, PressedLook(kOk), kPenUpTimerOn, {Query(kPrev)}, kPenDownEnd}),
+       Join({{"log: PEN_UP"}, kAcceptAction, NormalLook(kOk), kPenUpEnd}), 2},
+      {"<- on the signing page: the signature goes, then the last text page", kPagedText, 2, &kPrev,
+       Join({{Query(kClr), Query(kOk), Query(kPrev)}, PressedLook(kPrev), kPenUpTimerOn, kPenDownEnd}),
+       Join({{"log: PEN_UP"},
+             kClearSigLocal,
+             TextPage(5, 1),
+             {"pad: LcdInkMode=2"},
+             kHideUnshown,
+             kHideUnshown,
+             ShowAgain(kPrev),
+             ShowDrawn(kNext),
+             kDisableSigning,
+             kPenUpEnd}),
+       1},
+      {"<- on a text page: the LCD is cleared, text before buttons", kPagedText, 1, &kPrev,
+       Join({{Query(kPrev)}, PressedLook(kPrev), kPenUpTimerOn, {Query(kNext)}, kPenDownEnd}),
+       Join({{"log: PEN_UP"},
+             ClearWholeLcd(),
+             TextPage(0, 5),
+             {"pad: LcdInkMode=2"},
+             kHideUnshown,
+             kHideUnshown,
+             kHideUnshown,
+             ShowAgain(kNext),
+             kDisableSigning,
+             kPenUpEnd}),
+       0},
+      {"-> on the first text page: buttons before text", kPagedText, 0, &kNext,
+       Join({{Query(kNext)}, PressedLook(kNext), kPenUpTimerOn, kPenDownEnd}),
+       Join({{"log: PEN_UP"},
+             ClearWholeLcd(),
+             {"pad: LcdInkMode=2"},
+             kHideUnshown,
+             kHideUnshown,
+             ShowDrawn(kPrev, true),
+             ShowAgain(kNext),
+             kDisableSigning,
+             TextPage(5, 1),
+             kPenUpEnd}),
+       1},
+      {"-> on the last text page: the signing page, no text", kPagedText, 1, &kNext,
+       Join({{Query(kPrev), Query(kNext)}, PressedLook(kNext), kPenUpTimerOn, kPenDownEnd}),
+       Join({{"log: PEN_UP"},
+             ClearWholeLcd(),
+             {"pad: LcdInkMode=2"},
+             kHideUnshown,
+             ShowDrawn(kClr, true),
+             ShowDrawn(kOk),
+             ShowAgain(kPrev),
+             kOpenSigning,
+             kPenUpEnd}),
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    window->m_MultiPage = c.multi_page;
-    window->m_PageCount = c.multi_page ? 2 : 1;
-    window->m_Page = c.page;
-    PenDownOn({c.hot_spot});
-    Forget();
+    ShowPage(c.text, c.page);
+    StartTrace();
+    PenDownOn({c.button->id});
+    EXPECT_EQ(TakeTrace(), c.pen_down);
     pad->RaisePenUp();
+    EXPECT_EQ(TakeTrace(), c.pen_up);
     EXPECT_EQ(window->m_Page, c.page_after);
-    EXPECT_EQ(buttons->releases, (Strings{c.release}));
-    EXPECT_EQ(pad->Calls(), (Strings{"#109(1)", "SetPenEventMask(3)"}));
-    EXPECT_EQ(events->events, (Strings{"UpdateSignCaptureFormState"}));
-    EXPECT_EQ(NewLogMessages(), (Strings{"PEN_UP"}));
+    EXPECT_TRUE(fake.boxes.boxes.empty());
   }
 }
 
-// Several buttons pressed at once act in the order CLR, OK, <-, ->.
-TEST_F(PenEvents, SeveralPressedButtonsActInOrder) {
-  OnPage(1, 2);
-  PenDownOn({0, 1, 2, 3});
-  Forget();
-  pad->RaisePenUp();
-  EXPECT_EQ(buttons->releases,
-            (Strings{"CLR.Pressed=False", "OK .Pressed=False", "<-.Pressed=False", "->.Pressed=False"}));
-  EXPECT_EQ(window->m_Page, 1);
+// The buttons are tested one after the other, each as it stands then: after
+// the Clear action without an LCD clear (tablet closed) "OK " is still
+// pressed and accepts; ClearSigLocal clears the LCD, so the buttons after it
+// are no longer pressed and do nothing.
+TEST_F(PenEvents, SeveralPressedButtonsActAsTheyStandInTurn) {
+  const struct Case {
+    const char* name;
+    const char16_t* text;
+    std::int16_t page;
+    std::int16_t shown;  // the buttons shown, as an LCDButtonShow mask
+    bool tablet_open;
+    Strings events;
+    std::int16_t page_after;
+  } cases[] = {
+      {"single page, tablet closed",
+       kSinglePageText,
+       0,
+       3,
+       false,
+       {"UpdateSignCaptureFormState", "ClearClicked", "UpdateSignCaptureFormState", "AcceptClicked",
+        "UpdateSignCaptureFormState"},
+       0},
+      {"text page of a paged text, all four shown",
+       kPagedText,
+       1,
+       15,
+       true,
+       {"NewDataNotification", "UpdateSignCaptureFormState"},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    ShowPage(c.text, c.page);
+    window->LCDButtonShow(c.shown);
+    pad->SetTabletState(c.tablet_open ? 1 : 0);
+    PenDownOn({kClr.id, kOk.id, kPrev.id, kNext.id});
+    Forget();
+    pad->RaisePenUp();
+    EXPECT_EQ(events->events, c.events);
+    EXPECT_EQ(window->m_Page, c.page_after);
+  }
 }
 
 // Failures: the handler reports (PenDown with two blanks, the pen-up with one),
@@ -304,31 +464,25 @@ struct PenFailure {
   const char* name;
   const char* failing;  // the pad member that fails with error 5
   bool pen_down;
-  std::string text;
-  Strings log;
-  Strings calls;  // the pad calls made, the failing one included
-  Strings events = {"ErrorNotification"};
+  std::string error;
+  Strings trace;
 };
 
 class PenFailures : public PenEvents, public ::testing::WithParamInterface<PenFailure> {};
 
 TEST_P(PenFailures, ReportRaiseErrorNotificationAndEnd) {
   const PenFailure& c = GetParam();
+  ShowPage(kSinglePageText, 0);
   pad->Fail(c.failing, err::kInvalidProcedureCall);
+  StartTrace();
   if (c.pen_down) {
     pad->RaisePenDown();
   } else {
     pad->RaisePenUp();
   }
-  ASSERT_EQ(fake.boxes.boxes.size(), 1u);
-  EXPECT_EQ(fake.boxes.boxes[0].kind, fakes::RecordingMessageBoxes::Box::kWarning);
-  EXPECT_EQ(ToUtf8(fake.boxes.boxes[0].text), c.text);
-  // ErrBox logs the text under an empty source name.
-  EXPECT_EQ(NewLogMessages(), c.log);
-  EXPECT_EQ(events->events, c.events);
-  // No event mask, no timer restart.
-  EXPECT_EQ(pad->Calls(), c.calls);
-  EXPECT_TRUE(Form()->Records().empty());
+  EXPECT_EQ(WarningBoxes(), (Strings{c.error}));
+  // ErrBox logs the text (under an empty source name), then the event.
+  EXPECT_EQ(TakeTrace(), Join({c.trace, {"log: " + c.error, "event: ErrorNotification"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -338,65 +492,59 @@ INSTANTIATE_TEST_SUITE_P(
                    "#109",
                    true,
                    "ERROR #5 SignCaptureForm:PenDown:250  Invalid procedure call or argument",
-                   {"ERROR #5 SignCaptureForm:PenDown:250  Invalid procedure call or argument"},
-                   {"KeyPadQueryHotSpot(0)", "KeyPadQueryHotSpot(1)", "KeyPadQueryHotSpot(2)",
-                    "KeyPadQueryHotSpot(3)", "#109(1)"}},
+                   {Query(kClr), Query(kOk), "pad: #109(1)"}},
         PenFailure{"PenDownAt20",
                    "LcdInkMode",
                    true,
                    "ERROR #5 SignCaptureForm:PenDown:20  Invalid procedure call or argument",
-                   {"ERROR #5 SignCaptureForm:PenDown:20  Invalid procedure call or argument"},
                    {}},
-        PenFailure{
-            "PenUpAt410",
-            "#109",
-            false,
-            "ERROR #5 SignCaptureForm:Scrivex1_PenUp:410 Invalid procedure call or argument",
-            {"PEN_UP", "ERROR #5 SignCaptureForm:Scrivex1_PenUp:410 Invalid procedure call or argument"},
-            {"#109(1)"}},
+        PenFailure{"PenUpAt410",
+                   "#109",
+                   false,
+                   "ERROR #5 SignCaptureForm:Scrivex1_PenUp:410 Invalid procedure call or argument",
+                   {"log: PEN_UP", "pad: #109(1)"}},
         PenFailure{
             "PenUpAt430",
             "SetPenEventMask",
             false,
             "ERROR #5 SignCaptureForm:Scrivex1_PenUp:430 Invalid procedure call or argument",
-            {"PEN_UP", "ERROR #5 SignCaptureForm:Scrivex1_PenUp:430 Invalid procedure call or argument"},
-            {"#109(1)", "SetPenEventMask(3)"},
-            {"UpdateSignCaptureFormState", "ErrorNotification"}}),
+            {"log: PEN_UP", "pad: #109(1)", "event: UpdateSignCaptureFormState", "pad: SetPenEventMask(3)"}}),
     [](const ::testing::TestParamInfo<PenFailure>& info) { return std::string(info.param.name); });
 
-// Paging past the 16-bit range is the overflow error; the button stays pressed.
+// Paging past the 16-bit range is the overflow error: the LCD was cleared
+// before it, and the pen-up ends there.
 TEST_F(PenEvents, PagingBeyondSixteenBitsIsAnOverflow) {
   const struct Case {
-    std::int32_t hot_spot;
+    const Button* button;
     std::int16_t page;
-    const char* text;
+    const char* error;
   } cases[] = {
-      {3, 32767, "ERROR #6 SignCaptureForm:Scrivex1_PenUp:360 Overflow"},
-      {2, -32768, "ERROR #6 SignCaptureForm:Scrivex1_PenUp:290 Overflow"},
+      {&kNext, 32767, "ERROR #6 SignCaptureForm:Scrivex1_PenUp:360 Overflow"},
+      {&kPrev, -32768, "ERROR #6 SignCaptureForm:Scrivex1_PenUp:290 Overflow"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.error);
     SetUp();
-    fake.boxes.boxes.clear();
-    OnPage(c.page, 1);
-    PenDownOn({c.hot_spot});
+    ShowPage(kPagedText, 0);
+    window->m_Page = c.page;
+    window->LCDButtonShow(static_cast<std::int16_t>(1 << c.button->id));
+    PenDownOn({c.button->id});
     Forget();
+    StartTrace();
     pad->RaisePenUp();
-    ASSERT_EQ(fake.boxes.boxes.size(), 1u);
-    EXPECT_EQ(ToUtf8(fake.boxes.boxes[0].text), c.text);
+    EXPECT_EQ(TakeTrace(), Join({{"log: PEN_UP"},
+                                 ClearWholeLcd(),
+                                 {std::string("log: ") + c.error, "event: ErrorNotification"}}));
+    EXPECT_EQ(WarningBoxes(), (Strings{c.error}));
     EXPECT_EQ(window->m_Page, c.page);
-    EXPECT_TRUE(buttons->releases.empty());
-    EXPECT_EQ(events->events, (Strings{"ErrorNotification"}));
-    EXPECT_TRUE(pad->Calls().empty());
   }
 }
 
 TEST_F(PenEvents, TheTimersHandlerReportsAndStillRunsThePenUp) {
   Form()->refuse.push_back("PenUpTimer.Enabled");
   window->PenUpTimer_Timer();
-  ASSERT_EQ(fake.boxes.boxes.size(), 1u);
-  EXPECT_EQ(ToUtf8(fake.boxes.boxes[0].text),
-            "ERROR #380 SignCaptureForm:PenUpTimer_Timer:10 Invalid property value");
+  EXPECT_EQ(WarningBoxes(),
+            (Strings{"ERROR #380 SignCaptureForm:PenUpTimer_Timer:10 Invalid property value"}));
   EXPECT_EQ(NewLogMessages(),
             (Strings{"ERROR #380 SignCaptureForm:PenUpTimer_Timer:10 Invalid property value", "PEN_UP"}));
   EXPECT_EQ(events->events, (Strings{"UpdateSignCaptureFormState"}));
@@ -405,12 +553,58 @@ TEST_F(PenEvents, TheTimersHandlerReportsAndStillRunsThePenUp) {
 // A window without its buttons reports the missing object at the first button it reads.
 TEST_F(PenEvents, AMissingButtonIsError91) {
   window->m_BtnOk.reset();
-  window->SetPenButtonAccess(nullptr);
   pad->RaisePenUp();
-  ASSERT_EQ(fake.boxes.boxes.size(), 1u);
-  EXPECT_EQ(ToUtf8(fake.boxes.boxes[0].text),
-            "ERROR #91 SignCaptureForm:Scrivex1_PenUp:130 Object variable or With block variable not set");
+  EXPECT_EQ(
+      WarningBoxes(),
+      (Strings{
+          "ERROR #91 SignCaptureForm:Scrivex1_PenUp:130 Object variable or With block variable not set"}));
   EXPECT_EQ(events->events, (Strings{"ErrorNotification"}));
+}
+
+// A tap on "OK " whose Accept makes the host end the device: the window is
+// unloaded (and maybe dropped) inside AcceptClicked while its pen-up still
+// runs. The pen-up ends without a box or ErrorNotification, since the timers
+// of an unloaded window neither start nor stop; nothing runs 600 ms later.
+class PenUpOfAnEndingWindow : public PenEvents {
+ protected:
+  // Taps "OK " on the single page; the Accept handler unloads the window and,
+  // when `drop`, lets go of it. Expects the pen-up's whole trace.
+  void TapOkWhoseAcceptUnloads(bool drop) {
+    ShowPage(kSinglePageText, 0);
+    events->During("AcceptClicked", [this, drop] {
+      window->Unload();
+      if (drop) window.reset();
+    });
+    PenDownOn({kOk.id});
+    StartTrace();
+    pad->RaisePenUp();
+    // The unload clears the LCD of the open tablet, so "OK " has no look left to restore.
+    EXPECT_EQ(TakeTrace(),
+              Join({{"log: PEN_UP"},
+                    kAcceptAction,
+                    {"form: Unload(1)", "pad: LcdInkMode=1"},
+                    ClearWholeLcd(),
+                    {"pad: #109(1)", "event: UpdateSignCaptureFormState", "pad: SetPenEventMask(3)"}}));
+    EXPECT_TRUE(fake.boxes.boxes.empty());
+  }
+};
+
+TEST_F(PenUpOfAnEndingWindow, UnloadedInsideAccept) {
+  TapOkWhoseAcceptUnloads(false);
+  EXPECT_FALSE(window->IsLoaded());
+  Form()->Advance(1000);
+  EXPECT_TRUE(TakeTrace().empty());
+  // Other uses of the unloaded window still answer 91.
+  EXPECT_THROW(window->m_CmdAccept.Enabled(), AutomationError);
+  EXPECT_THROW(window->Hide(), AutomationError);
+}
+
+TEST_F(PenUpOfAnEndingWindow, UnloadedAndDroppedInsideAccept) {
+  std::weak_ptr<SignCaptureForm> watch = window;
+  TapOkWhoseAcceptUnloads(true);
+  EXPECT_TRUE(watch.expired());
+  pad->RaisePenUp();  // reaches nothing
+  EXPECT_TRUE(TakeTrace().empty());
 }
 
 }  // namespace

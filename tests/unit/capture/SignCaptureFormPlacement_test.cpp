@@ -302,6 +302,27 @@ TEST_F(WindowPlacement, FingerprintReaderMissingReportsTheDriverHintAndLoadsOn) 
   }));
 }
 
+// Without a reader the Fingerprint button stays hidden at every activation.
+TEST_F(WindowPlacement, WithoutAReaderTheFingerprintButtonStaysHidden) {
+  globals.g_FingerprintEnabled = true;
+  window->Load();
+  Form()->ClearRecords();
+  Form()->Activate();
+  Form()->Activate();
+  EXPECT_EQ(Form()->Records(),
+            (std::vector<std::string>{"m_CmdFingerprint.Visible=False", "m_CmdFingerprint.Visible=False"}));
+}
+
+// Another error creating the reader is reported without the hint; the window loads on.
+TEST_F(WindowPlacement, AnotherReaderCreationErrorHasNoHint) {
+  globals.g_FingerprintEnabled = true;
+  fake.objects.Register(kFingerprintReaderProgId, []() -> ObjectRef { Raise(err::kPermissionDenied); });
+  window->Load();
+  EXPECT_EQ(Reports(), (std::vector<String>{u"ERROR #70 SignCaptureForm:Form_Load:90 Permission denied"}));
+  EXPECT_EQ(window->m_FingerprintReader, nullptr);
+  EXPECT_EQ(NewLogMessages().back(), "  <Form_Load");
+}
+
 TEST_F(WindowPlacement, OnlyTheReaderCreationCarriesTheDriverHint) {
   globals.g_FingerprintEnabled = true;
   fake.objects.Register(kFingerprintReaderProgId, [] { return ObjectRef(); });

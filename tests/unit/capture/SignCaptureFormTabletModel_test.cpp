@@ -14,7 +14,11 @@ constexpr const char* kIni = "C:\\WINDOWS\\Scrivex.ini";
 
 class TabletModel : public CaptureFixture {
  protected:
-  void SetUp() override { LoadWindow(); }
+  // Loads the window (which applies the pad model once) and forgets its reads.
+  void SetUp() override {
+    LoadWindow();
+    fake.ini.reads.clear();
+  }
 
   void Setting(const std::string& name, const std::string& value) {
     fake.registry.SetString(kHkeyLocalMachine, kSettings, name, value);
@@ -191,19 +195,43 @@ TEST_F(TabletModel, ARefusedPadCallIsReportedAndTheRestApplied) {
                                  "property or method"}));
 }
 
-// The first revision has no pad model parameters: nothing is read or set.
-class TabletModelFirstRevision : public CaptureFixture {
+// Loading the window applies the pad model in the second revision only: after
+// the pad switches and the four LCD buttons, before the closing log line. The
+// first revision reads nothing, also when asked directly.
+class TabletModelAtLoad : public CaptureFixture, public ::testing::WithParamInterface<const Edition*> {
  protected:
-  TabletModelFirstRevision() : CaptureFixture(editions::k2018) {}
+  TabletModelAtLoad() : CaptureFixture(*GetParam()) {}
 };
 
-TEST_F(TabletModelFirstRevision, ReadsNothing) {
-  LoadWindow();
+TEST_P(TabletModelAtLoad, OnlyTheSecondRevisionAppliesIt) {
+  const bool second = GetParam()->SecondRevision();
   fake.ini.Set("\\Scrivex.ini", "LumavoLCD4X3", "LCDXSize", "320");
+  fake.ini.Set("\\Scrivex.ini", "LumavoLCD4X3", "LCDYSize", "240");
+  fake.ini.Set("\\Scrivex.ini", "LumavoLCD4X3", "TabletBaudRate", "9600");
+  StartTrace();
+  window->Load();
+  Strings tail = TakeTrace();
+  tail.erase(tail.begin(), tail.end() - (second ? 6 : 4));
+  Strings want{"pad: #25=True", "pad: #21=False", "pad: ImageTimeStamp=False"};
+  if (second) want.insert(want.end(), {"pad: TabletBaudRate=9600", "pad: SetLcdGeometry(0,320,240,0,0,0,0)"});
+  want.push_back("log:   <Form_Load");
+  EXPECT_EQ(tail, want);
+  EXPECT_EQ(fake.ini.reads.size(), second ? 22u : 0u);
+  EXPECT_TRUE(window->m_BtnClear && window->m_BtnOk && window->m_BtnPrev && window->m_BtnNext);
+  EXPECT_TRUE(fake.boxes.boxes.empty());
+
+  pad->ClearCalls();
   window->SetTabletModel2();
-  EXPECT_TRUE(fake.ini.reads.empty());
-  EXPECT_TRUE(pad->Calls().empty());
+  EXPECT_EQ(pad->Calls().size(), second ? 2u : 0u);
+  EXPECT_EQ(fake.ini.reads.size(), second ? 44u : 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Revisions, TabletModelAtLoad,
+                         ::testing::Values(&editions::k2018_2, &editions::k2018, &editions::k2015_2,
+                                           &editions::k2015),
+                         [](const ::testing::TestParamInfo<const Edition*>& info) {
+                           return ToUtf8(info.param->deliverable);
+                         });
 
 }  // namespace
 }  // namespace plumeta

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "automation/Conversions.h"
 #include "capture/SignCaptureForm.h"
 #include "device/PlumetaZEVDevice.h"
 #include "fakes/FakePadControl.h"
 #include "fakes/FakePlatform.h"
 #include "fakes/RecordingSignatureHost.h"
+#include "helpers/LogLines.h"
+#include "support/Base64Funcs.h"
 #include "support/GlobalVars.h"
 
 namespace plumeta {
@@ -32,9 +35,13 @@ namespace plumeta {
 // Create() runs the creation step; Initialize() creates and initializes the
 // device with `host` and then calls Mark(), which forgets what was recorded so
 // far (pad calls, host calls, boxes, form records, log lines, process starts).
+// A fixture made with `initialized` does both before the test runs.
 class DeviceFixture : public ::testing::Test {
  protected:
-  explicit DeviceFixture(const Edition& edition = editions::k2018_2) : globals(fake.platform, edition) {
+  enum Start { kCreatedOnly, kInitialized };
+
+  explicit DeviceFixture(const Edition& edition = editions::k2018_2, Start start = kCreatedOnly)
+      : globals(fake.platform, edition) {
     fake.session.user = u"jdoe";
     Setting("LogEnabled", "1");
     fake.objects.Register(kPadHostedClass, [this] { return pad; });
@@ -46,7 +53,11 @@ class DeviceFixture : public ::testing::Test {
     pad->SetTabletLogicalXSize(2000);
     pad->SetTabletLogicalYSize(1000);
     pad->ClearCalls();
+    if (start == kInitialized) {
+      EXPECT_TRUE(Initialize());
+    }
   }
+  explicit DeviceFixture(Start start) : DeviceFixture(editions::k2018_2, start) {}
 
   // The edition's settings key as the registry gets it.
   std::string SettingsKey() const { return ToUtf8(globals.edition.settings_key); }
@@ -88,6 +99,11 @@ class DeviceFixture : public ::testing::Test {
     log_mark = LogLines().size();
   }
 
+  // Takes the window away from the device (as before Initialize or after Terminate).
+  void WithoutWindow() { device->m_SignCaptureForm.reset(); }
+  // Gives the device a window that was never loaded: it has no pad control.
+  void WindowWithoutPadControl() { device->m_SignCaptureForm = std::make_shared<SignCaptureForm>(globals); }
+
   // The device's capture window, or null.
   std::shared_ptr<SignCaptureForm> Window() const { return device ? device->m_SignCaptureForm : nullptr; }
   // The newest form of the fake toolkit, or null.
@@ -99,56 +115,18 @@ class DeviceFixture : public ::testing::Test {
 
   // The log file's lines (without CR LF).
   std::vector<std::string> LogLines() const {
-    std::vector<std::string> lines;
-    const std::string text = fake.files.Text(log_file);
-    std::size_t start = 0;
-    while (start < text.size()) {
-      const auto end = text.find("\r\n", start);
-      lines.push_back(text.substr(start, end - start));
-      if (end == std::string::npos) break;
-      start = end + 2;
-    }
-    return lines;
+    return testing_support::SplitLogLines(fake.files.Text(log_file));
   }
 
   // The source name and message of each log line since Mark(), as
   // "PlumetaZEVDevice|>Terminate" (header lines as "HEADER").
   std::vector<std::string> NewLogLines() const {
-    std::vector<std::string> out;
-    const auto lines = LogLines();
-    for (std::size_t i = log_mark; i < lines.size(); ++i) {
-      if (lines[i].compare(0, 8, "========") == 0) {
-        out.push_back("HEADER");
-        continue;
-      }
-      // source (25 wide), ':', date and time (17), ' ', elapsed (11), ' ', delta (7), ' ', message
-      const std::size_t at = 25 + 1 + 17 + 1 + 11 + 1 + 7 + 1;
-      if (lines[i].size() < at) continue;
-      const std::string source = lines[i].substr(0, 25);
-      out.push_back(source.substr(source.find_first_not_of(' ') == std::string::npos
-                                      ? source.size()
-                                      : source.find_first_not_of(' ')) +
-                    "|" + lines[i].substr(at));
-    }
-    return out;
-  }
-
-  // The messages of the log lines since Mark() (header lines left out).
-  std::vector<std::string> NewLogMessages() const {
-    std::vector<std::string> out;
-    for (const std::string& line : NewLogLines()) {
-      if (line != "HEADER") out.push_back(line.substr(line.find('|') + 1));
-    }
-    return out;
+    return testing_support::SourcesAndMessages(LogLines(), log_mark);
   }
 
   // The messages of the device class's own log lines since Mark().
   std::vector<std::string> DeviceLog() const {
-    std::vector<std::string> out;
-    for (const std::string& line : NewLogLines()) {
-      if (line.starts_with("PlumetaZEVDevice|")) out.push_back(line.substr(line.find('|') + 1));
-    }
-    return out;
+    return testing_support::MessagesOf(NewLogLines(), "PlumetaZEVDevice");
   }
 
   // The calls from the first one that reads `first` on (none when it is missing):
@@ -159,6 +137,62 @@ class DeviceFixture : public ::testing::Test {
         return std::vector<std::string>(calls.begin() + static_cast<std::ptrdiff_t>(i), calls.end());
     }
     return {};
+  }
+
+  // The window's pad control's calls (gets left out) without those the window
+  // makes on it on its own when it is shown or hidden.
+  std::vector<std::string> PadCallsOfDevice() const {
+    std::vector<std::string> out;
+    for (const auto& call : pad->Calls()) {
+      if (call.rfind("Visible=", 0) != 0) out.push_back(call);
+    }
+    return out;
+  }
+
+  // The bytes of a 2 x 2 BMP of 8 bits with a grey palette.
+  static std::vector<std::uint8_t> TinyGreyBmp() {
+    std::vector<std::uint8_t> b{'B', 'M'};
+    auto u32 = [&](std::uint32_t v) {
+      for (int shift = 0; shift < 32; shift += 8) b.push_back(static_cast<std::uint8_t>(v >> shift));
+    };
+    auto u16 = [&](std::uint32_t v) {
+      b.push_back(static_cast<std::uint8_t>(v));
+      b.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    u32(14 + 40 + 1024 + 8);  // file size
+    u32(0);
+    u32(14 + 40 + 1024);  // pixel offset
+    u32(40);
+    u32(2);  // width
+    u32(2);  // height
+    u16(1);
+    u16(8);  // bits per pixel
+    u32(0);
+    u32(8);  // image size
+    u32(2835);
+    u32(2835);
+    u32(256);  // palette entries
+    u32(0);
+    for (std::uint32_t i = 0; i < 256; ++i) u32(i * 0x010101u);
+    for (std::uint8_t v : {10, 200, 0, 0, 90, 255, 0, 0}) b.push_back(v);
+    return b;
+  }
+
+  // The fingerprint data text of TinyGreyBmp.
+  String FingerprintText() { return u"FINGERPRINT|" + CStr(Base64Encode(globals, ByteArray(TinyGreyBmp()))); }
+
+  // Loads TinyGreyBmp into the window as fingerprint data is loaded, then
+  // Mark(); returns whether the window now holds a fingerprint.
+  bool LoadFingerprint() {
+    const String body = FingerprintText().substr(12);
+    std::vector<std::uint8_t> units;
+    for (char16_t c : body) {
+      units.push_back(static_cast<std::uint8_t>(c & 0xFF));
+      units.push_back(static_cast<std::uint8_t>(c >> 8));
+    }
+    Window()->FingerprintLoad(ByteArray(units));
+    Mark();
+    return Window()->FingerprintIsLoaded();
   }
 
   // The boxes shown since Mark(), each as "warning|text", "plain|text" or "question|text".

@@ -1,15 +1,15 @@
 // Signature output: GetImage and GetSigData on the recording pad control and
 // render instance.
-#include "DeviceStateFixture.h"
+#include "DeviceFixture.h"
 
 namespace plumeta {
 namespace {
 
 using Calls = std::vector<std::string>;
 
-class SignatureOutput : public DeviceStateFixture {
+class SignatureOutput : public DeviceFixture {
  protected:
-  SignatureOutput() {
+  SignatureOutput() : DeviceFixture(kInitialized) {
     fake.clock.utc = DateTime{2024, 3, 5, 7, 8, 9, 45};
     globals.g_Zoom = true;
     globals.g_Border = 10;
@@ -62,11 +62,11 @@ TEST_F(SignatureOutput, GetImageNamesTheFileAfterUserAndUtcTimeWithTheFormatsExt
                {5, u".tif"}, {6, u".tif"}, {7, u".wmf"}, {8, u".emf"}, {9, u".img"}};
   for (const auto& c : cases) {
     globals.g_ImageFileFormat = c.format;
-    image->ClearCalls();
+    Render()->ClearCalls();
     const String expected = String(u"C:\\Tavex\\Temp\\jdoe_20240305070809045") + c.extension;
     EXPECT_EQ(device->GetImage(0, 0), expected) << c.format;
-    EXPECT_EQ(image->Calls()[1], "ImageFileFormat=" + std::to_string(c.format));
-    EXPECT_EQ(image->Calls().back(), "WriteImageFile(\"" + ToUtf8(expected) + "\")");
+    EXPECT_EQ(Render()->Calls()[1], "ImageFileFormat=" + std::to_string(c.format));
+    EXPECT_EQ(Render()->Calls().back(), "WriteImageFile(\"" + ToUtf8(expected) + "\")");
   }
   // Midnight on the first of January keeps its zeros.
   fake.clock.utc = DateTime{2025, 1, 1, 0, 0, 0, 7};
@@ -75,20 +75,20 @@ TEST_F(SignatureOutput, GetImageNamesTheFileAfterUserAndUtcTimeWithTheFormatsExt
 
 TEST_F(SignatureOutput, GetImageRendersOnTheRenderInstanceInOrderAndOnlyReadsThePad) {
   const String name = device->GetImage(0, 0);
-  EXPECT_EQ(image->Calls(), Join({{"ClearTablet()", "ImageFileFormat=0", "ImageXSize=1000", "ImageYSize=350",
-                                   "ClearTablet()", "EncryptionMode=0"},
-                                  Copies(),
-                                  {"JustifyMode=5", "JustifyX=200", "JustifyY=60", "ImagePenWidth=10",
-                                   "WriteImageFile(\"C:\\Tavex\\Temp\\jdoe_20240305070809045.bmp\")"}}));
+  EXPECT_EQ(Render()->Calls(), Join({{"ClearTablet()", "ImageFileFormat=0", "ImageXSize=1000",
+                                      "ImageYSize=350", "ClearTablet()", "EncryptionMode=0"},
+                                     Copies(),
+                                     {"JustifyMode=5", "JustifyX=200", "JustifyY=60", "ImagePenWidth=10",
+                                      "WriteImageFile(\"C:\\Tavex\\Temp\\jdoe_20240305070809045.bmp\")"}}));
   EXPECT_TRUE(pad->Calls().empty());
-  EXPECT_EQ(Trace(), (Calls{">GetImage(XSize:0 YSize:0)",
-                            "  <GetImage File='C:\\Tavex\\Temp\\jdoe_20240305070809045.bmp'"}));
+  EXPECT_EQ(DeviceLog(), (Calls{">GetImage(XSize:0 YSize:0)",
+                                "  <GetImage File='C:\\Tavex\\Temp\\jdoe_20240305070809045.bmp'"}));
   EXPECT_TRUE(fake.boxes.boxes.empty());
 }
 
 TEST_F(SignatureOutput, GetImageTakesTheHostsSizeAndPenWidthFromIt) {
   device->GetImage(500, 200);
-  const Calls calls = image->Calls();
+  const Calls calls = Render()->Calls();
   EXPECT_EQ(calls[2], "ImageXSize=500");
   EXPECT_EQ(calls[3], "ImageYSize=200");
   EXPECT_EQ(calls[calls.size() - 2], "ImagePenWidth=6");
@@ -108,9 +108,9 @@ TEST_F(SignatureOutput, GetImageJustifiesOnABigPadOrWithZoom) {
   for (const auto& c : cases) {
     globals.g_Zoom = c.zoom;
     pad->SetTabletLogicalYSize(c.logical_y);
-    image->ClearCalls();
+    Render()->ClearCalls();
     device->GetImage(0, 0);
-    const Calls calls = image->Calls();
+    const Calls calls = Render()->Calls();
     // Between the last copy and the pen width.
     const Calls got(calls.begin() + 14, calls.end() - 2);
     EXPECT_EQ(got, c.justify) << c.zoom << " " << c.logical_y;
@@ -122,7 +122,7 @@ TEST_F(SignatureOutput, JustificationMarginsDoNotOverflowSixteenBits) {
   pad->SetTabletLogicalXSize(30000);
   pad->SetTabletLogicalYSize(30000);
   device->GetImage(0, 0);
-  const Calls calls = image->Calls();
+  const Calls calls = Render()->Calls();
   EXPECT_EQ(Calls(calls.begin() + 14, calls.begin() + 17),
             (Calls{"JustifyMode=5", "JustifyX=3000", "JustifyY=3000"}));
   EXPECT_TRUE(fake.boxes.boxes.empty());
@@ -130,66 +130,73 @@ TEST_F(SignatureOutput, JustificationMarginsDoNotOverflowSixteenBits) {
 
 TEST_F(SignatureOutput, APenWidthBeyondThirtyTwoBitsIsAnOverflowAndTheImageIsStillWritten) {
   const String name = device->GetImage(0, 800000000);
-  EXPECT_EQ(BoxTexts(), (Calls{"ERROR #6 PlumetaZEVDevice:IESigDevice_GetImage:700 Overflow"}));
-  EXPECT_EQ(image->Int("ImagePenWidth"), 0);
-  EXPECT_EQ(image->Calls().back(), "WriteImageFile(\"" + ToUtf8(name) + "\")");
+  EXPECT_EQ(Boxes(), (Calls{"warning|ERROR #6 PlumetaZEVDevice:IESigDevice_GetImage:700 Overflow"}));
+  EXPECT_EQ(Render()->Int("ImagePenWidth"), 0);
+  EXPECT_EQ(Render()->Calls().back(), "WriteImageFile(\"" + ToUtf8(name) + "\")");
   EXPECT_FALSE(name.empty());
 }
 
 TEST_F(SignatureOutput, GetImageWithoutInkOrWithAFailedWriteGivesNoName) {
-  image->write_image_result = false;
+  Render()->write_image_result = false;
   EXPECT_EQ(device->GetImage(0, 0), u"");
-  EXPECT_EQ(Trace().back(), "  <GetImage File=''");
+  EXPECT_EQ(DeviceLog().back(), "  <GetImage File=''");
 
   Mark();
-  image->ClearCalls();
+  Render()->ClearCalls();
   pad->points = 0;
   EXPECT_EQ(device->GetImage(0, 0), u"");
-  EXPECT_TRUE(image->Calls().empty());
-  EXPECT_EQ(Trace(), (Calls{">GetImage(XSize:0 YSize:0)", "  <GetImage File=''"}));
+  EXPECT_TRUE(Render()->Calls().empty());
+  EXPECT_EQ(DeviceLog(), (Calls{">GetImage(XSize:0 YSize:0)", "  <GetImage File=''"}));
 }
 
 TEST_F(SignatureOutput, AWriteThatRaisesIsReportedAndGivesNoName) {
-  image->Fail("WriteImageFile", err::kPermissionDenied);
+  Render()->Fail("WriteImageFile", err::kPermissionDenied);
   EXPECT_EQ(device->GetImage(0, 0), u"");
-  EXPECT_EQ(BoxTexts(), (Calls{"ERROR #70 PlumetaZEVDevice:IESigDevice_GetImage:710 Permission denied"}));
-  EXPECT_EQ(Trace().back(), "  <GetImage File=''");
+  EXPECT_EQ(Boxes(),
+            (Calls{"warning|ERROR #70 PlumetaZEVDevice:IESigDevice_GetImage:710 Permission denied"}));
+  EXPECT_EQ(DeviceLog().back(), "  <GetImage File=''");
 }
 
 TEST_F(SignatureOutput, AFailingPointCountLeadsToTheRender) {
   pad->Fail("numberOfTabletPoints", err::kOverflow);
   EXPECT_FALSE(device->GetImage(0, 0).empty());
-  EXPECT_EQ(BoxTexts(), (Calls{"ERROR #6 PlumetaZEVDevice:IESigDevice_GetImage:360 Overflow"}));
-  EXPECT_EQ(image->Calls().back(), "WriteImageFile(\"C:\\Tavex\\Temp\\jdoe_20240305070809045.bmp\")");
+  EXPECT_EQ(Boxes(), (Calls{"warning|ERROR #6 PlumetaZEVDevice:IESigDevice_GetImage:360 Overflow"}));
+  EXPECT_EQ(Render()->Calls().back(), "WriteImageFile(\"C:\\Tavex\\Temp\\jdoe_20240305070809045.bmp\")");
 }
 
 TEST_F(SignatureOutput, GetImageWithoutWindowOrPadControlLogsItsGuard) {
   WithoutWindow();
   EXPECT_EQ(device->GetImage(10, 20), u"");
-  EXPECT_EQ(Trace(), (Calls{">GetImage(XSize:10 YSize:20)", "  <GetImage FAIL SignCaptureForm Is Nothing"}));
+  EXPECT_EQ(DeviceLog(),
+            (Calls{">GetImage(XSize:10 YSize:20)", "  <GetImage FAIL SignCaptureForm Is Nothing"}));
 
   Mark();
   WindowWithoutPadControl();
   EXPECT_EQ(device->GetImage(0, 0), u"");
-  EXPECT_EQ(Trace(), (Calls{">GetImage(XSize:0 YSize:0)", "  <GetImage FAIL Scrivex Is Nothing"}));
-  EXPECT_TRUE(image->Calls().empty());
+  EXPECT_EQ(DeviceLog(), (Calls{">GetImage(XSize:0 YSize:0)", "  <GetImage FAIL Scrivex Is Nothing"}));
+  EXPECT_TRUE(Render()->Calls().empty());
   EXPECT_TRUE(fake.boxes.boxes.empty());
 }
 
 TEST_F(SignatureOutput, WithAFingerprintGetImageWritesItWhateverTheInkAndOnlyWhenItCan) {
-  if (!LoadFingerprint()) GTEST_SKIP() << "the window does not load fingerprints yet";
+  ASSERT_TRUE(LoadFingerprint());
   globals.g_ImageFileFormat = 3;
   const String name = device->GetImage(0, 0);
   EXPECT_EQ(name, u"C:\\Tavex\\Temp\\jdoe_20240305070809045.jpg");
   const auto bytes = fake.files.Contents(name);
   ASSERT_TRUE(bytes.has_value());
   EXPECT_EQ(std::string(bytes->begin(), bytes->begin() + 2), "BM");  // a BMP whatever the extension
-  EXPECT_TRUE(image->Calls().empty());
+  EXPECT_TRUE(Render()->Calls().empty());
+  EXPECT_TRUE(pad->AllCalls().empty());  // the ink is not even looked at
+  EXPECT_EQ(NewLogLines(),
+            (Calls{"PlumetaZEVDevice|>GetImage(XSize:0 YSize:0)",
+                   "PlumetaZEVDevice|  <GetImage File='C:\\Tavex\\Temp\\jdoe_20240305070809045.jpg'"}));
+  EXPECT_TRUE(Boxes().empty());
 
   // A fingerprint file that cannot be written is not reported as written.
   globals.g_ImagePath = u"C:\\Missing\\";
   EXPECT_EQ(device->GetImage(0, 0), u"");
-  EXPECT_EQ(Trace().back(), "  <GetImage File=''");
+  EXPECT_EQ(DeviceLog().back(), "  <GetImage File=''");
 }
 
 // --- GetSigData
@@ -199,15 +206,15 @@ TEST_F(SignatureOutput, DataTypeZeroGivesThePenDataAndComesBackAsOne) {
   EXPECT_EQ(device->GetSigData(type, 0, 0), u"PZ1;2000;600;1;1;2:ABCD");
   EXPECT_EQ(type, 1);
   EXPECT_EQ(pad->Calls(), (Calls{"KeyString=\"7E3A91C4B58D26F1\"", "EncryptionMode=0"}));
-  EXPECT_EQ(Trace(), (Calls{">GetSigData(DataType:0 XSize:0,YSize0)", "  <GetSigData Len=23"}));
+  EXPECT_EQ(DeviceLog(), (Calls{">GetSigData(DataType:0 XSize:0,YSize0)", "  <GetSigData Len=23"}));
 
   Mark();
   WithoutWindow();
   type = 0;
   EXPECT_EQ(device->GetSigData(type, 0, 0), u"");
   EXPECT_EQ(type, 0);
-  EXPECT_EQ(Trace(), (Calls{">GetSigData(DataType:0 XSize:0,YSize0)",
-                            "  <GetSigData FAIL SignCaptureForm Is Nothing"}));
+  EXPECT_EQ(DeviceLog(), (Calls{">GetSigData(DataType:0 XSize:0,YSize0)",
+                                "  <GetSigData FAIL SignCaptureForm Is Nothing"}));
 }
 
 TEST_F(SignatureOutput, TheKeyResetWritesTheConfiguredKeyText) {
@@ -247,9 +254,9 @@ TEST_F(SignatureOutput, OtherTypesGiveNothingButStillStampAndResetTheKey) {
     EXPECT_EQ(device->GetSigData(asked, 0, 0), u"");
     EXPECT_EQ(asked, type);
     EXPECT_EQ(pad->Calls(), (Calls{"#80()", "KeyString=\"7E3A91C4B58D26F1\"", "EncryptionMode=0"})) << type;
-    EXPECT_EQ(Trace().back(), "  <GetSigData Len=0");
+    EXPECT_EQ(DeviceLog().back(), "  <GetSigData Len=0");
   }
-  EXPECT_TRUE(image->Calls().empty());
+  EXPECT_TRUE(Render()->Calls().empty());
 }
 
 TEST_F(SignatureOutput, TypeFourIsTheFixedPathWithOrWithoutInk) {
@@ -265,33 +272,34 @@ TEST_F(SignatureOutput, TypeFiveGivesTheShortKeyAndLogsOnlyItsLength) {
   pad->short_key = u"0123456789ABCDEF";
   std::int32_t type = 5;
   EXPECT_EQ(device->GetSigData(type, 0, 0), u"0123456789ABCDEF");
-  EXPECT_EQ(Trace(), (Calls{">GetSigData(DataType:5 XSize:0,YSize0)", "SigGetShortKey:Len=16",
-                            "  <GetSigData Len=16"}));
+  EXPECT_EQ(DeviceLog(), (Calls{">GetSigData(DataType:5 XSize:0,YSize0)", "SigGetShortKey:Len=16",
+                                "  <GetSigData Len=16"}));
 }
 
 TEST_F(SignatureOutput, TypeThreeRendersABase64BitmapWithAntiAliasing) {
   std::int32_t type = 3;
   EXPECT_EQ(device->GetSigData(type, 0, 0), u"Qk0=");  // the fake's buffer: "BM"
-  EXPECT_EQ(image->Calls(),
+  EXPECT_EQ(Render()->Calls(),
             Join({{"ClearTablet()", "ImageXSize=1000", "ImageYSize=350", "SetAntiAliasParameters(1,300,400)",
                    "ClearTablet()", "EncryptionMode=0"},
                   Copies(),
                   {"JustifyMode=5", "JustifyX=200", "JustifyY=60", "ImagePenWidth=10", "ImageFileFormat=0",
                    "BitMapBufferWrite()", "GetBitmapBufferBytes()", "BitMapBufferClose()"}}));
   EXPECT_EQ(pad->Calls(), (Calls{"KeyString=\"7E3A91C4B58D26F1\"", "EncryptionMode=0"}));
-  EXPECT_EQ(Trace().back(), "  <GetSigData Len=4");
+  EXPECT_EQ(DeviceLog().back(), "  <GetSigData Len=4");
 
-  image->ClearCalls();
+  Render()->ClearCalls();
   device->GetSigData(type, 500, 200);
-  const Calls calls = image->Calls();
+  const Calls calls = Render()->Calls();
   EXPECT_EQ(calls[1], "ImageXSize=500");
   EXPECT_EQ(calls[2], "ImageYSize=200");
   EXPECT_EQ(calls[17], "ImagePenWidth=6");
 
   // GetImage never sets anti-aliasing.
-  image->ClearCalls();
+  Render()->ClearCalls();
   device->GetImage(0, 0);
-  for (const auto& call : image->Calls()) EXPECT_EQ(call.find("SetAntiAliasParameters"), std::string::npos);
+  for (const auto& call : Render()->Calls())
+    EXPECT_EQ(call.find("SetAntiAliasParameters"), std::string::npos);
 }
 
 TEST_F(SignatureOutput, TypeThreeTakesTheBigPadFromItsOwnValueAndRendersWithoutInkToo) {
@@ -300,20 +308,20 @@ TEST_F(SignatureOutput, TypeThreeTakesTheBigPadFromItsOwnValueAndRendersWithoutI
   pad->unnamed[pad::kUnnamed3] = std::int32_t{3001};
   std::int32_t type = 3;
   EXPECT_EQ(device->GetSigData(type, 0, 0), u"Qk0=");
-  const Calls calls = image->Calls();
+  const Calls calls = Render()->Calls();
   EXPECT_EQ(Calls(calls.begin() + 14, calls.begin() + 17),
             (Calls{"JustifyMode=5", "JustifyX=200", "JustifyY=60"}));
 
-  image->ClearCalls();
+  Render()->ClearCalls();
   pad->unnamed[pad::kUnnamed3] = std::int32_t{3000};
   pad->SetTabletLogicalYSize(4000);  // what GetImage would look at
   device->GetSigData(type, 0, 0);
-  EXPECT_EQ(image->Calls()[14], "JustifyMode=0");
-  EXPECT_EQ(image->Calls()[15], "ImagePenWidth=10");
+  EXPECT_EQ(Render()->Calls()[14], "JustifyMode=0");
+  EXPECT_EQ(Render()->Calls()[15], "ImagePenWidth=10");
 }
 
 TEST_F(SignatureOutput, WithAFingerprintGetSigDataGivesTheFingerprintWithoutStampOrKeyReset) {
-  if (!LoadFingerprint()) GTEST_SKIP() << "the window does not load fingerprints yet";
+  ASSERT_TRUE(LoadFingerprint());
   pad->SettimeStamp(u"");
   Mark();
   std::int32_t type = 0;
@@ -331,47 +339,51 @@ TEST_F(SignatureOutput, WithAFingerprintGetSigDataGivesTheFingerprintWithoutStam
     type = other;
     EXPECT_EQ(device->GetSigData(type, 0, 0), u"") << other;
   }
+  // Neither the time stamp step nor the key reset runs on this path.
   EXPECT_TRUE(pad->Calls().empty());
-  EXPECT_TRUE(image->Calls().empty());
-  const Calls trace = Trace();
-  ASSERT_EQ(trace.size(), 10u);
-  EXPECT_EQ(trace[0], ">GetSigData(DataType:0 XSize:0,YSize0)");
-  EXPECT_EQ(trace[1], "  <GetSigData Len=" + std::to_string(FingerprintText().size()));
-  EXPECT_EQ(trace[3], "  <GetSigData Len=12");
-  EXPECT_EQ(trace[9], "  <GetSigData Len=0");
+  EXPECT_TRUE(Render()->Calls().empty());
+  EXPECT_EQ(DeviceLog(), (Calls{">GetSigData(DataType:0 XSize:0,YSize0)",
+                                "  <GetSigData Len=" + std::to_string(FingerprintText().size()),
+                                ">GetSigData(DataType:5 XSize:0,YSize0)", "  <GetSigData Len=12",
+                                ">GetSigData(DataType:3 XSize:500,YSize200)",
+                                "  <GetSigData Len=" + std::to_string(framed.size()),
+                                ">GetSigData(DataType:4 XSize:0,YSize0)", "  <GetSigData Len=0",
+                                ">GetSigData(DataType:2 XSize:0,YSize0)", "  <GetSigData Len=0"}));
+  EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(SignatureOutput, AFailedBufferGivesAnEmptyTextAndTheKeyIsStillReset) {
-  image->Fail("GetBitmapBufferBytes", err::kOutOfMemory);
+  Render()->Fail("GetBitmapBufferBytes", err::kOutOfMemory);
   std::int32_t type = 3;
   EXPECT_EQ(device->GetSigData(type, 0, 0), u"");
-  const Calls boxes = BoxTexts();
+  const Calls boxes = Boxes();
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0], "ERROR #7 PlumetaZEVDevice:ISigDevice_GetSigData:860 Out of memory");
-  EXPECT_EQ(boxes[1].rfind("ERROR #9 Base64Funcs:Base64Encode:10 ", 0), 0u) << boxes[1];
+  EXPECT_EQ(boxes[0], "warning|ERROR #7 PlumetaZEVDevice:ISigDevice_GetSigData:860 Out of memory");
+  EXPECT_EQ(boxes[1].rfind("warning|ERROR #9 Base64Funcs:Base64Encode:10 ", 0), 0u) << boxes[1];
   EXPECT_EQ(pad->Calls(), (Calls{"KeyString=\"7E3A91C4B58D26F1\"", "EncryptionMode=0"}));
-  EXPECT_EQ(Trace().back(), "  <GetSigData Len=0");
+  EXPECT_EQ(DeviceLog().back(), "  <GetSigData Len=0");
 }
 
-class OlderEditionOutput : public DeviceStateFixture {
+class OlderEditionOutput : public DeviceFixture {
  protected:
-  OlderEditionOutput() : DeviceStateFixture(editions::k2015) { pad->points = 3; }
+  OlderEditionOutput() : DeviceFixture(editions::k2015, kInitialized) { pad->points = 3; }
 };
 
 TEST_F(OlderEditionOutput, GetSigDataTakesTheEditionsPrefixAndGetImageNever) {
   pad->Fail("SigString", err::kObjectNotSet);
-  image->write_image_result = false;
-  image->Fail("WriteImageFile", err::kPermissionDenied);
+  Render()->write_image_result = false;
+  Render()->Fail("WriteImageFile", err::kPermissionDenied);
   std::int32_t type = 1;
   device->GetSigData(type, 0, 0);
   device->GetImage(0, 0);
-  EXPECT_EQ(
-      BoxTexts(),
-      (Calls{"ERROR #91 PlumetaZEVDevice:IESigDevice_GetSigData:370 Object variable or With block variable "
-             "not set",
-             "ERROR #91 PlumetaZEVDevice:IESigDevice_GetImage:590 Object variable or With block variable "
-             "not set",
-             "ERROR #70 PlumetaZEVDevice:IESigDevice_GetImage:710 Permission denied"}));
+  EXPECT_EQ(Boxes(),
+            (Calls{"warning|ERROR #91 PlumetaZEVDevice:IESigDevice_GetSigData:370 Object variable or With "
+                   "block variable "
+                   "not set",
+                   "warning|ERROR #91 PlumetaZEVDevice:IESigDevice_GetImage:590 Object variable or With "
+                   "block variable "
+                   "not set",
+                   "warning|ERROR #70 PlumetaZEVDevice:IESigDevice_GetImage:710 Permission denied"}));
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 // New-data polling: NewDataCheck, ActivelySigning and the two handlers that feed them.
-#include "DeviceStateFixture.h"
+#include "DeviceFixture.h"
 
 namespace plumeta {
 namespace {
 
 using Calls = std::vector<std::string>;
 
-class Polling : public DeviceStateFixture {
+class Polling : public DeviceFixture {
  protected:
+  Polling() : DeviceFixture(kInitialized) {}
+
   // Runs a sequence of polls ('N' NewDataCheck, 'A' ActivelySigning, '!' the
   // window's new-data event, 'R' its retrigger event) and returns the answers
   // of the polls, "T" or "F" each.
@@ -36,16 +38,16 @@ class Polling : public DeviceStateFixture {
 
 TEST_F(Polling, AFreshObjectWithAnEmptyPadHasNothingNew) {
   EXPECT_EQ(Run("NA"), "FF");
-  EXPECT_EQ(Trace(), (Calls{">NewDataCheck LastFP=False LastPoints=0 Points=0", "  <NewDataCheck=False",
-                            ">ActivelySigning", "  <ActivelySigning=False"}));
+  EXPECT_EQ(DeviceLog(), (Calls{">NewDataCheck LastFP=False LastPoints=0 Points=0", "  <NewDataCheck=False",
+                                ">ActivelySigning", "  <ActivelySigning=False"}));
   EXPECT_TRUE(fake.boxes.boxes.empty());
 }
 
 TEST_F(Polling, EachPollReportsANewPointCountOnceOnItsOwn) {
   pad->points = 57;
   EXPECT_EQ(Run("NNAA"), "TFTF");
-  EXPECT_EQ(Trace()[0], ">NewDataCheck LastFP=False LastPoints=0 Points=57");
-  EXPECT_EQ(Trace()[2], ">NewDataCheck LastFP=False LastPoints=57 Points=57");
+  EXPECT_EQ(DeviceLog()[0], ">NewDataCheck LastFP=False LastPoints=0 Points=57");
+  EXPECT_EQ(DeviceLog()[2], ">NewDataCheck LastFP=False LastPoints=57 Points=57");
   pad->points = 58;
   EXPECT_EQ(Run("ANAN"), "TTFF");
 }
@@ -71,13 +73,13 @@ TEST_F(Polling, ANotificationReachesBothPollsAsTheOrderOfPollingGives) {
 
 TEST_F(Polling, AnExpiredActivityTimerAnswersFalseAndKeepsWhatIsPending) {
   pad->points = 57;
-  window->m_ActivelySigningTimerExpired = true;
+  Window()->m_ActivelySigningTimerExpired = true;
   EXPECT_EQ(Run("!A"), "F");
-  EXPECT_EQ(Trace(), (Calls{">ActivelySigning", "  <ActivelySigning=Expired False"}));
+  EXPECT_EQ(DeviceLog(), (Calls{">ActivelySigning", "  <ActivelySigning=Expired False"}));
   EXPECT_EQ(device->m_NewDataFlags, 3);
   EXPECT_EQ(device->m_LastPointsActive, 0);
   // The next pen-up restarts the timer: the notification is still there.
-  window->m_ActivelySigningTimerExpired = false;
+  Window()->m_ActivelySigningTimerExpired = false;
   EXPECT_EQ(Run("AA"), "TF");
 }
 
@@ -91,13 +93,13 @@ TEST_F(Polling, ARetriggerMakesBothPollsForgetWhatTheySaw) {
 }
 
 TEST_F(Polling, AFingerprintIsReportedOnceByEachPollAndItsRemovalNever) {
-  if (!LoadFingerprint()) GTEST_SKIP() << "the window does not load fingerprints yet";
+  ASSERT_TRUE(LoadFingerprint());
   EXPECT_EQ(Run("NNAA"), "TFTF");
   EXPECT_TRUE(device->m_LastFP);
   EXPECT_TRUE(device->m_LastFPActive);
   // Captured again: the retrigger makes both report it once more.
   EXPECT_EQ(Run("RNANA"), "TTFF");
-  window->FingerprintClear();
+  Window()->FingerprintClear();
   EXPECT_EQ(Run("NA"), "FF");
   EXPECT_FALSE(device->m_LastFP);
 }
@@ -117,9 +119,9 @@ TEST_F(Polling, ADropToNoPointsIsNeverReported) {
 TEST_F(Polling, APointCountBeyondSixteenBitsIsReportedAndCountsAsNone) {
   pad->points = 40000;
   EXPECT_EQ(Run("NA"), "FF");
-  EXPECT_EQ(BoxTexts(), (Calls{"ERROR #6 PlumetaZEVDevice:ISigDevice_NewDataCheck:10 Overflow",
-                               "ERROR #6 PlumetaZEVDevice:ISigDevice_ActivelySigning:140 Overflow"}));
-  EXPECT_EQ(Trace()[0], ">NewDataCheck LastFP=False LastPoints=0 Points=0");
+  EXPECT_EQ(Boxes(), (Calls{"warning|ERROR #6 PlumetaZEVDevice:ISigDevice_NewDataCheck:10 Overflow",
+                            "warning|ERROR #6 PlumetaZEVDevice:ISigDevice_ActivelySigning:140 Overflow"}));
+  EXPECT_EQ(DeviceLog()[0], ">NewDataCheck LastFP=False LastPoints=0 Points=0");
 }
 
 TEST_F(Polling, WithoutAWindowNewDataCheckReportsEachFailureAndReportsOnlyAPendingNotification) {
@@ -128,11 +130,11 @@ TEST_F(Polling, WithoutAWindowNewDataCheckReportsEachFailureAndReportsOnlyAPendi
   device->m_LastPoints = 12;
   EXPECT_EQ(Run("N"), "F");
   const std::string not_set = " Object variable or With block variable not set";
-  EXPECT_EQ(BoxTexts(), (Calls{"ERROR #91 PlumetaZEVDevice:ISigDevice_NewDataCheck:10" + not_set,
-                               "ERROR #91 PlumetaZEVDevice:ISigDevice_NewDataCheck:90" + not_set,
-                               "ERROR #91 PlumetaZEVDevice:ISigDevice_NewDataCheck:110" + not_set,
-                               "ERROR #91 PlumetaZEVDevice:ISigDevice_NewDataCheck:120" + not_set}));
-  const Calls messages = Trace();
+  EXPECT_EQ(Boxes(), (Calls{"warning|ERROR #91 PlumetaZEVDevice:ISigDevice_NewDataCheck:10" + not_set,
+                            "warning|ERROR #91 PlumetaZEVDevice:ISigDevice_NewDataCheck:90" + not_set,
+                            "warning|ERROR #91 PlumetaZEVDevice:ISigDevice_NewDataCheck:110" + not_set,
+                            "warning|ERROR #91 PlumetaZEVDevice:ISigDevice_NewDataCheck:120" + not_set}));
+  const Calls messages = DeviceLog();
   EXPECT_EQ(messages.front(), ">NewDataCheck LastFP=True LastPoints=12 Points=0");
   EXPECT_EQ(messages.back(), "  <NewDataCheck=False");
   EXPECT_TRUE(device->m_LastFP);
@@ -147,16 +149,16 @@ TEST_F(Polling, WithoutAWindowActivelySigningReportsOnceAndIsFalse) {
   WithoutWindow();
   device->m_NewDataFlags = 3;
   EXPECT_EQ(Run("A"), "F");
-  EXPECT_EQ(BoxTexts(),
-            (Calls{"ERROR #91 PlumetaZEVDevice:ISigDevice_ActivelySigning:30 Object variable or With "
+  EXPECT_EQ(Boxes(),
+            (Calls{"warning|ERROR #91 PlumetaZEVDevice:ISigDevice_ActivelySigning:30 Object variable or With "
                    "block variable not set"}));
-  EXPECT_EQ(Trace(), (Calls{">ActivelySigning", "  <ActivelySigning=Expired False"}));
+  EXPECT_EQ(DeviceLog(), (Calls{">ActivelySigning", "  <ActivelySigning=Expired False"}));
   EXPECT_EQ(device->m_NewDataFlags, 3);
 }
 
-class PollingInEdition : public DeviceStateFixture, public ::testing::WithParamInterface<const Edition*> {
+class PollingInEdition : public DeviceFixture, public ::testing::WithParamInterface<const Edition*> {
  protected:
-  PollingInEdition() : DeviceStateFixture(*GetParam()) {}
+  PollingInEdition() : DeviceFixture(*GetParam(), kInitialized) {}
 };
 
 TEST_P(PollingInEdition, TheErrorLabelsCarryTheEditionsPrefix) {
@@ -164,10 +166,12 @@ TEST_P(PollingInEdition, TheErrorLabelsCarryTheEditionsPrefix) {
   device->NewDataCheck();
   device->ActivelySigning();
   const String prefix(GetParam()->method_prefix);
-  const Calls boxes = BoxTexts();
+  const Calls boxes = Boxes();
   ASSERT_EQ(boxes.size(), 5u);
-  EXPECT_EQ(boxes[0].rfind("ERROR #91 PlumetaZEVDevice:" + ToUtf8(prefix) + "NewDataCheck:10 ", 0), 0u);
-  EXPECT_EQ(boxes[4].rfind("ERROR #91 PlumetaZEVDevice:" + ToUtf8(prefix) + "ActivelySigning:30 ", 0), 0u);
+  EXPECT_EQ(boxes[0].rfind("warning|ERROR #91 PlumetaZEVDevice:" + ToUtf8(prefix) + "NewDataCheck:10 ", 0),
+            0u);
+  EXPECT_EQ(boxes[4].rfind("warning|ERROR #91 PlumetaZEVDevice:" + ToUtf8(prefix) + "ActivelySigning:30 ", 0),
+            0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, PollingInEdition,

@@ -1,79 +1,108 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <memory>
 #include <sstream>
+#include <string>
 
-#include "adapters/linux/DriveMappedFileSystem.h"
+#include "adapters/linux/LinuxServices.h"
+#include "adapters/linux/QtPictureLoader.h"
+#include "adapters/linux/form/QtFormToolkit.h"
 #include "adapters/linux/pad/LinuxObjectFactory.h"
 #include "adapters/linux/pad/ScrivexControl.h"
-#include "automation/Dispatch.h"
 #include "capture/SignCaptureForm.h"
 #include "device/PlumetaZEVDevice.h"
-#include "fakes/FakeFormToolkit.h"
-#include "fakes/FakeIniFile.h"
-#include "fakes/FakeRegistry.h"
 #include "fakes/FakeServices.h"
+#include "fakes/RecordingSignatureHost.h"
 #include "support/GlobalVars.h"
-#include "support/Log.h"
+#include "support/RegistryFuncs.h"
 #include "unit/adapters_linux/TempRoot.h"
 
 namespace plumeta::testing_support {
 
-// A device object as Initialize leaves it, on our Linux pad control: the window
-// (a fake form) hosts the control bound to the virtual pad, the render instance
-// and every export instance are window-less controls of the Linux factory, and
-// files live below a temporary machine root. The other services are fakes; the
-// log is C:\Logs\device.log.
+// A device object on the real Linux adapters: the .reg registry, the
+// drive-mapped folders, INI file and processes below a fresh machine root,
+// our pad control (window-less instances and the one the window hosts, bound
+// to the virtual pad, with the built-in LCD 320 x 240 model) and the Qt window
+// toolkit (offscreen). Fakes stand in where a test must fix the answer: the
+// clock (UTC 2026-12-14 08:30:05.123, the local date 261214), the user (jdoe),
+// the message boxes (recorded) and the host (recording).
+//
+// Settings() writes the edition's settings; Initialize() runs the creation
+// step and Initialize with `host`, as a host does.
 struct LinuxDeviceRig {
-  static pad::LinuxObjectFactory::Options FactoryOptions(std::ostream& notes) {
+  explicit LinuxDeviceRig(const std::string& signer_script = "")
+      : objects(services.ini, services.files, services.clock, FactoryOptions(notes, signer_script)) {
+    session.user = u"jdoe";
+    Setting(u"LogEnabled", u"1");
+  }
+  ~LinuxDeviceRig() {
+    device.reset();
+    FlushDeletes();
+  }
+  LinuxDeviceRig(const LinuxDeviceRig&) = delete;
+  LinuxDeviceRig& operator=(const LinuxDeviceRig&) = delete;
+
+  static pad::LinuxObjectFactory::Options FactoryOptions(std::ostream& notes, const std::string& script) {
     pad::LinuxObjectFactory::Options o;
     o.show_pad_window = false;
     o.notes = &notes;
+    o.signer_script = script;
+    o.signer_script_name = "test script";
     return o;
   }
 
-  LinuxDeviceRig() {
-    files.CreateFolder(u"C:\\Logs");
-    files.CreateFolder(u"C:\\Tavex");
-    files.CreateFolder(u"C:\\Tavex\\Temp");
+  // Stores a setting of the edition's key (HKEY_LOCAL_MACHINE) in the registry file.
+  void Setting(const String& name, const String& text) {
+    RegKeySetString(globals, kHkeyLocalMachine, String(globals.edition.settings_key), name, text);
+  }
+
+  // Creates the device (the creation step) and initializes it with `host`;
+  // returns what Initialize returned.
+  bool Initialize() {
     device = std::make_shared<PlumetaZEVDevice>(globals);
-    globals.g_Log = std::make_shared<Log>(globals);
-    globals.g_Log->Init(u"C:\\Logs\\device.log");
-    globals.g_Log->SetEnabled(true);
-    globals.g_UserName = u"jdoe";
-    globals.g_ImagePath = u"C:\\Tavex\\Temp\\";
-    globals.g_Zoom = true;
-    globals.g_Border = 10;
-    window = std::make_shared<SignCaptureForm>(globals);
-    window->SetEvents(device);
-    window->Load();
-    device->m_SignCaptureForm = window;
-    device->m_ImageCtrl = objects.CreateObject(kPadProgIdRender);
-    CallByName(device->m_ImageCtrl, u"InitScrivex");
-    PutByName(device->m_ImageCtrl, u"JustifyMode", std::int16_t{5});
-    PutByName(device->m_ImageCtrl, u"ImageFileFormat", std::int16_t{0});
-    pad = std::dynamic_pointer_cast<pad::ScrivexControl>(window->Scrivex1());
+    const bool result = device->Initialize(host);
+    pad = device->m_SignCaptureForm
+              ? std::dynamic_pointer_cast<pad::ScrivexControl>(device->m_SignCaptureForm->Scrivex1())
+              : nullptr;
+    return result;
+  }
+
+  // The device's capture window, or null.
+  std::shared_ptr<SignCaptureForm> Window() const { return device ? device->m_SignCaptureForm : nullptr; }
+
+  // Runs what ended windows left for the event loop.
+  static void FlushDeletes() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
   TempRoot root;
-  adapters::DriveMappedFileSystem files{adapters::MachineRoot(root.Path())};
-  fakes::FakeRegistry registry;
-  fakes::FakeIniFile ini;
-  fakes::FakeCodePage codepage;
+  adapters::LinuxServices services{u"PlumetaZEVDevice2018_2", adapters::MachineRoot(root.Path())};
+  adapters::DriveMappedFileSystem& files = services.files;
   fakes::ManualClock clock;
   fakes::FakeSession session;
   fakes::RecordingMessageBoxes boxes;
-  fakes::FakeProcesses processes;
-  fakes::FakePictureLoader pictures;
-  fakes::FakeFormToolkit forms;
   std::ostringstream notes;
-  pad::LinuxObjectFactory objects{ini, files, clock, FactoryOptions(notes)};
-  Platform platform{registry, ini,       files,   codepage, clock, session,
-                    boxes,    processes, objects, pictures, forms};
+  pad::LinuxObjectFactory objects;
+  QtPictureLoader pictures;
+  form::QtFormToolkit forms;
+  Platform platform{services.registry,
+                    services.ini,
+                    services.files,
+                    *services.codepage,
+                    clock,
+                    session,
+                    boxes,
+                    services.processes,
+                    objects,
+                    pictures,
+                    forms};
   GlobalVars globals{platform, editions::k2018_2};
+  std::shared_ptr<fakes::RecordingSignatureHost> host = std::make_shared<fakes::RecordingSignatureHost>();
   std::shared_ptr<PlumetaZEVDevice> device;
-  std::shared_ptr<SignCaptureForm> window;
-  // The window's pad control.
+  // The window's pad control, once initialized.
   std::shared_ptr<pad::ScrivexControl> pad;
 };
 

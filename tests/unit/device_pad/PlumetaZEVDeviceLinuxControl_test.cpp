@@ -35,16 +35,13 @@ std::pair<std::int32_t, std::int32_t> BmpSize(const std::vector<std::uint8_t>& b
 
 class DeviceOnLinuxControl : public ::testing::Test {
  protected:
-  // Whether ReconnectIfNeeded finds a pad without LCD usable; until it does,
-  // what needs it skips itself.
-  bool ReconnectAnswers() { return rig.device->ReconnectIfNeeded(false); }
+  void SetUp() override { ASSERT_TRUE(rig.Initialize()); }
 
   LinuxDeviceRig rig;
   const String pen_data = FromUtf8(ink::EncodePenData(Sample(), 0));
 };
 
 TEST_F(DeviceOnLinuxControl, ASignatureFileOpensUnderItsOwnDocumentHashOnly) {
-  if (!ReconnectAnswers()) GTEST_SKIP() << "ReconnectIfNeeded does not answer yet";
   auto& device = *rig.device;
   rig.files.CreateFolder(u"C:\\Sig");
   ASSERT_TRUE(device.SetSigData(1, pen_data, u"document hash A"));
@@ -72,7 +69,6 @@ TEST_F(DeviceOnLinuxControl, ASignatureFileOpensUnderItsOwnDocumentHashOnly) {
 }
 
 TEST_F(DeviceOnLinuxControl, APipeGivenAsSignatureFileIsNotWaitedOn) {
-  if (!ReconnectAnswers()) GTEST_SKIP() << "ReconnectIfNeeded does not answer yet";
   std::filesystem::create_directories(rig.root.Path() / "drive_c" / "Sig");
   ASSERT_EQ(::mkfifo((rig.root.Path() / "drive_c" / "Sig" / "pipe.sig").c_str(), 0600), 0);
   rig.pad->SetSigString(pen_data);

@@ -206,7 +206,7 @@ TEST(CaptureWindowOnQt, AScriptedClickWhoseHandlerEndsTheWindowIsSafe) {
 TEST(CaptureWindowOnQt, TheActivityTimerTicksOnTheEventLoop) {
   QtWindowRig rig;
   rig.window->Load();
-  rig.window->StartActivelySigningTimer();
+  rig.window->Scrivex1()->PenUp();  // a pen-up starts it
   EXPECT_FALSE(rig.window->ActivelySigningTimerExpired());
   EXPECT_TRUE(QTest::qWaitFor([&] { return rig.window->ActivelySigningTimerExpired(); }, 5000));
   EXPECT_FALSE(CBool(rig.Form()->GetProperty(SignCaptureForm::kActivelySigningTimer, u"Enabled")));

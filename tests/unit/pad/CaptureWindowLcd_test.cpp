@@ -14,10 +14,9 @@
 #include "capture/LcdButton.h"
 #include "capture/SignCaptureForm.h"
 #include "fakes/FakePlatform.h"
+#include "helpers/OpenedLcdPad.h"
 #include "support/GlobalVars.h"
-#include "support/LcdText.h"
 #include "support/Log.h"
-#include "support/SmallArithmetic.h"
 
 namespace plumeta::pad {
 namespace {
@@ -49,18 +48,8 @@ class WindowOnVirtualPad {
     globals_.g_Log->SetEnabled(true);
     window_ = std::make_shared<SignCaptureForm>(globals_);
     window_->Load();
-    for (auto* button : {&window_->m_BtnClear, &window_->m_BtnOk, &window_->m_BtnPrev, &window_->m_BtnNext}) {
-      if (!*button) *button = std::make_shared<LcdButton>(globals_);
-    }
-    const std::int32_t size = control_->LcdSize();
-    globals_.g_HasLcd = size != 0;
-    globals_.g_LcdXSize = Lo16BitsOfLong(size);
-    globals_.g_LcdYSize = Hi16BitsOfLong(size);
-    globals_.g_LcdButtonsEnabled = true;
     globals_.g_LcdSigLine = true;
-    std::int32_t font = Min(Max((globals_.g_LcdYSize * 8) / 100, 12), 28);
-    window_->SetAnnotationFontHeight(font);
-    window_->InitLcdBtnDims();
+    testing_support::LayOutForOpenedLcdPad(globals_, *window_);
   }
 
   SignCaptureForm& Window() { return *window_; }

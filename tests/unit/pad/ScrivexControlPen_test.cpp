@@ -338,5 +338,33 @@ TEST(PadPen, AGeometryOfAnotherLcdIsIgnored) {
   }
 }
 
+// A pen handler that lets go of the last reference to the control (the window
+// that held it went): the control lives to the end of its own pen dispatch,
+// so the handler may still use it, and goes afterwards.
+TEST(PadPen, AControlDroppedByItsOwnPenHandlerLivesToTheEndOfTheDispatch) {
+  for (const bool at_down : {true, false}) {
+    SCOPED_TRACE(at_down ? "pen-down" : "pen-up");
+    testing::PadRig rig;
+    std::shared_ptr<ScrivexControl> pad = rig.factory->CreateHostedControl();
+    pad->SetTabletState(1);
+    pad->SetPenEventMask(3);
+    const std::weak_ptr<ScrivexControl> watch = pad;
+    bool alive_inside = false;
+    std::int32_t points = -1;
+    // Captured by reference: the handler's own storage lives in the control.
+    auto drop = [&] {
+      pad.reset();
+      alive_inside = !watch.expired();
+      if (const auto still = watch.lock()) points = still->numberOfTabletPoints();
+    };
+    (at_down ? pad->PenDown : pad->PenUp) = drop;
+    rig.factory->Device().PenDown(1000, 1000);
+    rig.factory->Device().PenUp(1000, 1000);
+    EXPECT_TRUE(alive_inside);
+    EXPECT_EQ(points, 1);
+    EXPECT_TRUE(watch.expired());
+  }
+}
+
 }  // namespace
 }  // namespace plumeta::pad

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "fakes/FakePlatform.h"
+#include "helpers/LogLines.h"
 #include "support/GlobalVars.h"
 #include "support/Log.h"
 
@@ -21,16 +22,7 @@ class SupportFixture : public ::testing::Test {
   }
   // The log file's lines (without CR LF).
   std::vector<std::string> LogLines() const {
-    std::vector<std::string> lines;
-    const std::string text = fake.files.Text(u"C:\\Logs\\test.log");
-    std::size_t start = 0;
-    while (start < text.size()) {
-      const auto end = text.find("\r\n", start);
-      lines.push_back(text.substr(start, end - start));
-      if (end == std::string::npos) break;
-      start = end + 2;
-    }
-    return lines;
+    return testing_support::SplitLogLines(fake.files.Text(u"C:\\Logs\\test.log"));
   }
 
   fakes::FakePlatform fake;

@@ -196,6 +196,8 @@ void ScrivexControl::EchoOnLcd(std::int32_t model_x, std::int32_t model_y, bool 
 }
 
 void ScrivexControl::OnPen(const PenEvent& event) {
+  // A handler may drop the last reference to this control; it goes when the dispatch ends.
+  const auto keep = weak_from_this().lock();
   if (TabletState() != 1) return;
   const std::int32_t x = ScaleX(event.x);
   const std::int32_t y = ScaleY(event.y);

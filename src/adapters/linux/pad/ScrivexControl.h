@@ -57,7 +57,11 @@ inline constexpr std::int32_t kSigFile = err::kObjectDefinedBase + 514;
 //   109 (call, n) n other than 0 repaints the hosted widget and the pad's window;
 //              reading 109 gives the number of such repaints
 //   186 (call, n) n other than 0 shows the LCD inverted, 0 normal; reading gives the state
-class ScrivexControl : public PadControl {
+//
+// A control held by a shared_ptr stays alive to the end of its own pen
+// dispatch, so a PenDown or PenUp handler may let go of its last reference
+// (the window that held it unloads and goes) and still return safely.
+class ScrivexControl : public PadControl, public std::enable_shared_from_this<ScrivexControl> {
  public:
   // A control of the model's geometry; `device` is the pad it drives, or null
   // for a window-less control that only renders and exports.
