@@ -10,13 +10,17 @@
 namespace plumeta::testing {
 namespace {
 
-// Signs, then taps the LCD's OK button.
+// Signs, then presses the capture window's Accept button (these hosts fetch
+// inside their NewDataNotification for longer than the LCD's OK button allows:
+// see SigningRoad_test.cpp).
 const QString kSigner = QStringLiteral(
     "wait 300\n"
     "stroke lcd 80,120 100,100 120,130 140,100 160,130 180,100\n"
     "stroke lcd 90,150 170,150\n"
     "wait 300\n"
-    "tap lcd 10,228\n");
+    "click Accept\n");
+// The capture window shows, so that the signer can press its button.
+const QString kShowWindow = QStringLiteral("\"HideCapWin\"=\"0\"");
 
 // The step names of an output, one per line (its first word).
 QStringList Steps(const QString& out) {
@@ -38,7 +42,7 @@ TEST(ReferenceHost, DrivesOneSigningAndTellsWhereTheFilesAre) {
   ProgramRig rig({}, kSigner);
   const Edition& e = editions::k2015_2;
   rig.WriteSettings({ProgramRig::SettingsSection(
-      e, {QStringLiteral("\"LogEnabled\"=\"1\""), QStringLiteral("\"LCDButtons\"=\"1\"")})});
+      e, {QStringLiteral("\"LogEnabled\"=\"1\""), QStringLiteral("\"LCDButtons\"=\"1\""), kShowWindow})});
   const ProgramRig::Run run =
       rig.RunProgram(ProgramRig::Program(QStringLiteral("plumeta-host")),
                      {QStringLiteral("--build"), bus::ToQString(e.deliverable), QStringLiteral("--root"),
@@ -150,8 +154,7 @@ TEST(ReferenceHost, RefusesABadCommandLine) {
 
 TEST(PythonHost, DrivesOneSigningWithItsOwnCallbackObject) {
   ProgramRig rig({}, kSigner);
-  rig.WriteSettings(
-      {ProgramRig::SettingsSection(editions::k2014_2, {QStringLiteral("\"LCDButtons\"=\"1\"")})});
+  rig.WriteSettings({ProgramRig::SettingsSection(editions::k2014_2, {kShowWindow})});
   ASSERT_TRUE(QDir().mkpath(rig.Root() + QStringLiteral("/drive_c/Signed")));
   const ProgramRig::Run run = rig.RunProgram(
       QStringLiteral(PLUMETA_SYSTEM_PYTHON),

@@ -26,13 +26,15 @@ const QString kOtherHash = QStringLiteral("0000c2d4e5b60718293a4b5c6d7e8f90a1b2c
 
 // The signer waits while the host polls, writes one stroke of 60 points (10 ms
 // apart) in the signing area, pauses, then taps the LCD's OK button (bottom
-// left of the 320 x 240 LCD).
+// left of the 320 x 240 LCD) and lifts the pen at once: the window's second
+// run of its pen-up handler comes 600 ms after the touch, and by then the
+// host's NewDataNotification must have ended, or that run accepts once more.
 QString SignerScript() {
   QString stroke = QStringLiteral("stroke lcd");
   for (int i = 0; i < 60; ++i) {
     stroke += QStringLiteral(" %1,%2").arg(70 + 4 * i).arg(120 + static_cast<int>(40 * std::sin(i / 6.0)));
   }
-  return QStringLiteral("wait 2500\n") + stroke + QStringLiteral("\nwait 4000\ntap lcd 10,228\n");
+  return QStringLiteral("wait 2500\n") + stroke + QStringLiteral("\nwait 4000\ntap lcd 10,228 0\n");
 }
 
 QString UserName() {

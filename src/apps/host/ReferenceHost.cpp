@@ -103,8 +103,15 @@ int ReferenceHost::Run() {
 
   HostCallbackObject::Handlers handlers;
   handlers.new_data = [this] {
-    Step(QStringLiteral("NewDataNotification"), QStringLiteral("(callback) the signer accepted"));
-    if (!fetched_ && !fetch_failed_) FetchInsideCallback();
+    // The signer may accept again while the host still fetches or has fetched: it keeps what it has.
+    const bool again = fetching_ || fetched_ || fetch_failed_;
+    Step(QStringLiteral("NewDataNotification"),
+         again ? QStringLiteral("(callback) the signer accepted again; the signature is fetched already")
+               : QStringLiteral("(callback) the signer accepted"));
+    if (again) return;
+    fetching_ = true;
+    FetchInsideCallback();
+    fetching_ = false;
     if (waiting_) waiting_->quit();
   };
   handlers.display_closing = [this](bool closing) {

@@ -78,6 +78,7 @@ class ReferenceHost {
   QString document_hash_;
   QString stem_;
   std::optional<Fetched> fetched_;
+  bool fetching_ = false;
   bool fetch_failed_ = false;
   bool window_closed_ = false;
   bool ink_seen_ = false;
