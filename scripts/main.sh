@@ -11,7 +11,8 @@
 #
 # PLUMETA_MAIN_DIR names the build folder (build-release), PLUMETA_DEMO_DIR
 # the folder of the prefix, the machine root and the logs (demo),
-# PLUMETA_JOBS the build's parallel jobs.
+# PLUMETA_DEMO_SIGNER another signer script, PLUMETA_JOBS the build's
+# parallel jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,7 +24,7 @@ while (($#)); do
     --person) person=1 ;;
     --build) build=${2:?--build needs a name}; shift ;;
     --timeout) timeout=${2:?--timeout needs seconds}; shift ;;
-    -h | --help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "main.sh: unknown argument: $1 (see --help)" >&2; exit 2 ;;
   esac
   shift
@@ -86,7 +87,7 @@ if ((person)); then
 else
   unset=(-u DBUS_SESSION_BUS_ADDRESS -u DISPLAY -u WAYLAND_DISPLAY)
   bus_env+=(QT_QPA_PLATFORM=offscreen PLUMETA_UNATTENDED=1
-    PLUMETA_SIGNER_SCRIPT="$PREFIX/share/plumeta/demo/signer-script.txt")
+    PLUMETA_SIGNER_SCRIPT="${PLUMETA_DEMO_SIGNER:-$PREFIX/share/plumeta/demo/signer-script.txt}")
 fi
 env "${unset[@]}" "${bus_env[@]}" dbus-daemon --config-file="$BUS/bus.conf" --nofork \
   --print-address=1 > "$BUS/address" 2> "$DEMO/bus.log" &

@@ -24,6 +24,13 @@ QString BooleanText(bool value) { return value ? QStringLiteral("True") : QStrin
 
 QString Path(const fs::path& path) { return QString::fromStdString(path.string()); }
 
+// A text as a step shows it: quoted, a long one cut.
+QString Quoted(const QString& text) {
+  constexpr qsizetype kShown = 60;
+  return QLatin1Char('"') + (text.size() > kShown ? text.left(kShown) + QStringLiteral("...") : text) +
+         QLatin1Char('"');
+}
+
 // The extension that an image's first bytes call for.
 QString ImageExtension(const QByteArray& bytes) {
   if (bytes.startsWith("BM")) return QStringLiteral(".bmp");
@@ -168,13 +175,13 @@ bool ReferenceHost::Road() {
   Step(QStringLiteral("AcceptsDisplayContent"), BooleanText(*accepts));
   if (*accepts) {
     if (!Call(QStringLiteral("SetDisplayContent"), {options_.content})) return false;
-    Step(QStringLiteral("SetDisplayContent"), QLatin1Char('"') + options_.content + QLatin1Char('"'));
+    Step(QStringLiteral("SetDisplayContent"), Quoted(options_.content));
   }
   if (!Call(QStringLiteral("SetAnnotation"), {options_.annotation})) return false;
-  Step(QStringLiteral("SetAnnotation"), QLatin1Char('"') + options_.annotation + QLatin1Char('"'));
+  Step(QStringLiteral("SetAnnotation"), Quoted(options_.annotation));
   const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
   if (!Call(QStringLiteral("SetTimeStamp"), {stamp})) return false;
-  Step(QStringLiteral("SetTimeStamp"), QLatin1Char('"') + stamp + QLatin1Char('"'));
+  Step(QStringLiteral("SetTimeStamp"), Quoted(stamp));
 
   const auto displayed = CallBoolean(QStringLiteral("Display"));
   if (!displayed) return false;
