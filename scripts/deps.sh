@@ -13,6 +13,8 @@ PACKAGES=(
   # dbus: the daemon of the servers' bus and of the tests' private buses
   # (Qt's D-Bus and test modules come with qt6-base-dev on Debian 12)
   dbus
+  # the end-to-end tests' host written in Python: python3-dbus and its GLib main loop
+  python3 python3-dbus python3-gi
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -31,6 +31,13 @@ QString CreateInstance(const QDBusConnection& c, const BusNames& names) {
 
 TEST(ServerPrograms, EveryBuildIsStartedByTheBusAndServesItsObjects) {
   ProgramRig rig;
+  // Every edition's settings key switches the log on (the two revisions of an edition share it).
+  QStringList sections;
+  for (const Edition* e : editions::All()) {
+    if (e->SecondRevision())
+      sections << ProgramRig::SettingsSection(*e, {QStringLiteral("\"LogEnabled\"=\"1\"")});
+  }
+  rig.WriteSettings(sections);
   QDBusConnection host = rig.Bus().Connect();
   for (const Edition* e : editions::All()) {
     SCOPED_TRACE(ToUtf8(e->deliverable));
@@ -66,10 +73,22 @@ TEST(ServerPrograms, EveryBuildIsStartedByTheBusAndServesItsObjects) {
     EXPECT_TRUE(xml.contains(Annotation("com.plumeta.IID", e->default_interface_iid)));
     EXPECT_TRUE(xml.contains(Annotation("com.plumeta.CallbackIID", e->callback_iid)));
 
-    // A first call of the host interface answers; releasing the only object ends the server.
+    // The host interface answers; the object's log starts with its header line.
+    const qsizetype logged = rig.LogText().size();
+    const QDBusMessage initialized =
+        ProgramRig::Call(host, names.BusName(), path, names.HostInterface(), QStringLiteral("Initialize"),
+                         {QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")))});
+    EXPECT_EQ(initialized.arguments().value(0), QVariant(true)) << initialized.errorMessage().toStdString();
     const QDBusMessage accepts = ProgramRig::Call(host, names.BusName(), path, names.HostInterface(),
                                                   QStringLiteral("AcceptsDisplayContent"));
     EXPECT_EQ(accepts.signature(), QStringLiteral("b")) << accepts.errorMessage().toStdString();
+    const QStringList lines = rig.LogText().mid(logged).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(
+        lines[0],
+        QStringLiteral("========Filename========= ==Date== ==Time== ElapsedSecs  DeltaT ====Message===="));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" >Initialize Plumeta V") + ToQString(e->Version())))
+        << lines[1].toStdString();
     ASSERT_EQ(ProgramRig::Call(host, names.BusName(), path, names.HostInterface(), QStringLiteral("Release"))
                   .type(),
               QDBusMessage::ReplyMessage);

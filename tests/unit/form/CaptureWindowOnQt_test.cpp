@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 
@@ -142,6 +144,20 @@ TEST(CaptureWindowOnQt, TheScriptedSignerPressesButtonsAndClosesTheWindow) {
   EXPECT_FALSE(rig.window->IsLoaded());
   EXPECT_FALSE(
       rig.objects->Device().ActOnWindow(pad::WindowAction{pad::WindowAction::Kind::kClick, "Accept"}));
+}
+
+TEST(CaptureWindowOnQt, TheScriptedSignerTakesAPictureOfTheWindow) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("window.png"));
+  QtWindowRig rig("snapshot window " + file.toStdString() + "\n");
+  ASSERT_NE(rig.objects->Player(), nullptr) << rig.notes.str();
+  rig.window->Load();
+  rig.window->Show();
+  rig.window->Scrivex1()->SetTabletState(1);
+  rig.objects->Player()->RunAllNow();
+  const QImage picture(file);
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.size() / picture.devicePixelRatio(), rig.Form()->Window()->size());
 }
 
 TEST(CaptureWindowOnQt, AHiddenWindowTakesNoScriptedClick) {

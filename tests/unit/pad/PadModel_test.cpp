@@ -109,6 +109,20 @@ TEST(PadModel, DamagedGeometryIsHeldToSaneValues) {
   EXPECT_EQ(m.lcd_x_stop, 1000);
 }
 
+TEST(PadModel, ComPortNamesThePortThePadIsOn) {
+  struct Case {
+    const char* value;
+    std::int32_t port;
+  };
+  for (const Case& c : {Case{nullptr, 0}, Case{"7", 7}, Case{"-3", 0}, Case{"x", 0}}) {
+    SCOPED_TRACE(c.value ? c.value : "missing");
+    IniOnFiles shipped;
+    shipped.Write(kIni, c.value ? WithKey(ShippedIni(), "VirtualPad", "ComPort", c.value) : ShippedIni());
+    std::ostringstream notes;
+    EXPECT_EQ(LoadAttachedPad(shipped.ini, kIni, notes).com_port, c.port);
+  }
+}
+
 TEST(PadModel, AttachedZeroMeansNoPad) {
   IniOnFiles shipped;
   shipped.Write(kIni, WithKey(ShippedIni(), "VirtualPad", "Attached", "0"));

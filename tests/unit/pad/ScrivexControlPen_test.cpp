@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QThread>
 #include <thread>
 
@@ -244,6 +246,42 @@ TEST(PadPen, TabletOpensOnlyOnAnAttachedConnectedPad) {
   } catch (const AutomationError& e) {
     EXPECT_EQ(e.Number(), err::kInvalidProcedureCall);
   }
+}
+
+// A pad plugged into one COM port is reached only through that port; the
+// control opens COM1 until it is told another.
+TEST(PadPen, TabletOpensOnlyOnThePortThePadIsOn) {
+  testing::IniOnFiles files;
+  files.Write(std::string(kDefaultPadIniPath),
+              testing::WithKey(testing::ShippedIni(), "VirtualPad", "ComPort", "7"));
+  fakes::ManualClock clock;
+  LinuxObjectFactory::Options o;
+  o.show_pad_window = false;
+  LinuxObjectFactory factory(files.ini, files.files, clock, o);
+  const auto pad = factory.CreateHostedControl();
+  EXPECT_EQ(factory.Device().ComPort(), 7);
+  EXPECT_EQ(pad->TabletComPort(), 1);
+  pad->SetTabletState(1);
+  EXPECT_EQ(pad->TabletState(), 0);
+  EXPECT_TRUE(pad->IsPadConnected());
+  pad->SetTabletComPort(7);
+  pad->SetTabletState(1);
+  EXPECT_EQ(pad->TabletState(), 1);
+}
+
+// A snapshot saves the LCD's display memory as the pad's window shows it.
+TEST(PadPen, ASnapshotSavesTheLcdAsThePadWindowShowsIt) {
+  QTemporaryDir dir;
+  const std::string file = dir.filePath(QStringLiteral("lcd.png")).toStdString();
+  Signing s("snapshot pad " + file + "\nsnapshot pad " +
+            dir.filePath(QStringLiteral("no/such/x.png")).toStdString());
+  s.rig.factory->Device().Lcd().SetPixel(LcdMemory::Plane::kDisplay, 10, 20, true);
+  s.Play();
+  const QImage picture(QString::fromStdString(file));
+  ASSERT_EQ(picture.size(), QSize(960, 720));
+  EXPECT_LT(qGray(picture.pixel(31, 61)), 100);
+  EXPECT_GT(qGray(picture.pixel(40, 61)), 100);
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("no/such/x.png"))));
 }
 
 // The scripted signer starts when the tablet first opens, on the event loop's timer.

@@ -42,15 +42,26 @@ TEST(SignerScript, ParsesEveryCommand) {
 
 TEST(SignerScript, ParsesTheWindowCommands) {
   const SignerScript s = ParseSignerScript(
-      "click Accept\nclick Clear\nclick Next\nclick Previous\nclick Close\nclick Fingerprint\nclose\n");
+      "click Accept\nclick Clear\nclick Next\nclick Previous\nclick Close\nclick Fingerprint\nclose\n"
+      "snapshot pad /tmp/lcd.png\nsnapshot window w.png\n");
   ASSERT_TRUE(s.Ok()) << s.error;
-  ASSERT_EQ(s.steps.size(), 7u);
+  ASSERT_EQ(s.steps.size(), 9u);
   const char* const names[] = {"Accept", "Clear", "Next", "Previous", "Close", "Fingerprint"};
   for (std::size_t i = 0; i < 6; ++i) {
     EXPECT_EQ(s.steps[i].kind, ScriptStep::Kind::kClick);
     EXPECT_EQ(s.steps[i].button, names[i]);
   }
   EXPECT_EQ(s.steps[6].kind, ScriptStep::Kind::kClose);
+  EXPECT_EQ(s.steps[7].kind, ScriptStep::Kind::kSnapshot);
+  EXPECT_EQ(s.steps[7].button, "pad");
+  EXPECT_EQ(s.steps[7].file, "/tmp/lcd.png");
+  EXPECT_EQ(s.steps[8].button, "window");
+  EXPECT_EQ(s.steps[8].file, "w.png");
+  const auto t = ScriptTimeline(s.steps);
+  ASSERT_EQ(t.size(), 9u);
+  EXPECT_EQ(t[8].kind, ScriptAction::Kind::kSnapshot);
+  EXPECT_EQ(t[8].button, "window");
+  EXPECT_EQ(t[8].file, "w.png");
 }
 
 // A faulty line gives an error naming it, and no steps at all.
@@ -80,6 +91,10 @@ TEST(SignerScript, FaultsNameTheirLine) {
        "line 1: click needs one of Accept, Clear, Next, Previous, Close, Fingerprint, not \"OK\""},
       {"click Next Next",
        "line 1: click needs one of Accept, Clear, Next, Previous, Close, Fingerprint, not \"Next\""},
+      {"snapshot", "line 1: snapshot needs pad or window and a file name"},
+      {"snapshot lcd x.png", "line 1: snapshot needs pad or window and a file name"},
+      {"snapshot pad", "line 1: snapshot needs pad or window and a file name"},
+      {"snapshot pad a b", "line 1: snapshot needs pad or window and a file name"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -218,6 +218,8 @@ void QtForm::ConnectSigner(const ObjectRef& hosted) {
   signer_hook_ = signer_device_->AddWindowHook([this, alive](const pad::WindowAction& action) {
     if (alive.expired() || !loaded_) return false;
     if (action.kind == pad::WindowAction::Kind::kClose) return RequestClose();
+    if (action.kind == pad::WindowAction::Kind::kSnapshot)
+      return window_ && window_->grab().save(QString::fromStdString(action.file), "PNG");
     return PressButton(FromUtf8(action.button));
   });
 }

@@ -1,5 +1,6 @@
 #include "adapters/linux/pad/PadModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -133,6 +134,7 @@ AttachedPad LoadAttachedPad(IniFile& ini, std::string_view path, std::ostream& w
   std::string name = Read(ini, path, kAttachedSection, "Model", "");
   if (name.empty()) name = "LumavoLCD4X3";
   pad.attached = Whole(Read(ini, path, kAttachedSection, "Attached", "1")) != 0;
+  pad.com_port = std::max(Whole(Read(ini, path, kAttachedSection, "ComPort", "0")), 0);
   if (!LoadPadModel(ini, path, name, pad.model)) {
     pad.from_ini = false;
     if (!BuiltInModel(name, pad.model)) BuiltInModel("LumavoLCD4X3", pad.model);

@@ -73,12 +73,15 @@ inline constexpr std::string_view kAttachedSection = "VirtualPad";
 struct AttachedPad {
   PadModel model;
   bool attached = true;  // false when the section says Attached=0
+  // The COM port the pad is plugged into (ComPort=); 0: it answers on any port.
+  std::int32_t com_port = 0;
   bool from_ini = true;  // false when a built-in model stood in for a missing section
 };
 
 // Reads the attached pad from the INI file at `path`: the section "VirtualPad"
 // names the model (Model=, default "LumavoLCD4X3"), may override its version
-// text (VersionText=) and may say that no pad is attached (Attached=0); the
+// text (VersionText=), may say that no pad is attached (Attached=0) and may
+// name the COM port it is plugged into (ComPort=, a whole number); the
 // model's own section holds its geometry. When that section is missing, the
 // built-in model of that name (or "LumavoLCD4X3") stands in and one line says
 // so on `warnings`: that the file is missing, with the host path looked at

@@ -128,8 +128,8 @@ void ScrivexControl::SetTabletState(std::int32_t v) {
     open_ = false;
     return;
   }
-  // The tablet opens only on an attached pad that can be reached.
-  if (!device_ || !device_->Connected()) return;
+  // The tablet opens only on an attached pad that can be reached, through the port it is plugged into.
+  if (!device_ || !device_->Connected() || !device_->AnswersOn(com_port_)) return;
   open_ = true;
   was_connected_ = true;
   device_->TabletOpened();

@@ -129,6 +129,12 @@ SignerScript ParseSignerScript(std::string_view text) {
       }
       step.kind = ScriptStep::Kind::kClick;
       step.button = std::string(words[1]);
+    } else if (command == "snapshot") {
+      if (words.size() != 3 || (words[1] != "pad" && words[1] != "window"))
+        return fail("snapshot needs pad or window and a file name");
+      step.kind = ScriptStep::Kind::kSnapshot;
+      step.button = std::string(words[1]);
+      step.file = std::string(words[2]);
     } else {
       return fail("unknown command " + Quoted(command));
     }
@@ -142,7 +148,7 @@ std::vector<ScriptAction> ScriptTimeline(const std::vector<ScriptStep>& steps) {
   std::vector<ScriptAction> out;
   std::int32_t pending = 0;  // the delay the next action waits for
   auto add = [&](ScriptAction::Kind kind, ScriptSpace space, ScriptPoint at) {
-    out.push_back(ScriptAction{kind, pending, space, at, std::string()});
+    out.push_back(ScriptAction{kind, pending, space, at, std::string(), std::string()});
     pending = 0;
   };
   for (const auto& step : steps) {
@@ -176,6 +182,11 @@ std::vector<ScriptAction> ScriptTimeline(const std::vector<ScriptStep>& steps) {
         break;
       case ScriptStep::Kind::kClose:
         add(ScriptAction::Kind::kClose, ScriptSpace::kLcd, {});
+        break;
+      case ScriptStep::Kind::kSnapshot:
+        add(ScriptAction::Kind::kSnapshot, ScriptSpace::kLcd, {});
+        out.back().button = step.button;
+        out.back().file = step.file;
         break;
     }
   }

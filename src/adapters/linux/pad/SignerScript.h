@@ -20,6 +20,8 @@ namespace plumeta::pad {
 //   click <button>                     presses a button of the capture window:
 //                                      Accept, Clear, Next, Previous, Close or Fingerprint
 //   close                              closes the capture window as the window manager does
+//   snapshot pad|window <file>         saves a PNG picture of the pad's LCD (as its
+//                                      window shows it) or of the capture window
 //
 // "lcd" points are LCD pixels, "tablet" points logical tablet units.
 
@@ -34,22 +36,24 @@ struct ScriptPoint {
 
 // One command of a script.
 struct ScriptStep {
-  enum class Kind { kWait, kStroke, kTap, kDisconnect, kConnect, kClick, kClose };
+  enum class Kind { kWait, kStroke, kTap, kDisconnect, kConnect, kClick, kClose, kSnapshot };
   Kind kind = Kind::kWait;
   std::int32_t ms = 0;  // wait: its length; tap: how long the pen stays down
   ScriptSpace space = ScriptSpace::kLcd;
   std::vector<ScriptPoint> points;
-  std::string button;  // click: the button's name
+  std::string button;  // click: the button's name; snapshot: "pad" or "window"
+  std::string file;    // snapshot: the picture's file
 };
 
 // One thing that happens to the pad or its window, `delay_ms` after the one before.
 struct ScriptAction {
-  enum class Kind { kPenDown, kPenMove, kPenUp, kDisconnect, kConnect, kClick, kClose };
+  enum class Kind { kPenDown, kPenMove, kPenUp, kDisconnect, kConnect, kClick, kClose, kSnapshot };
   Kind kind = Kind::kPenDown;
   std::int32_t delay_ms = 0;
   ScriptSpace space = ScriptSpace::kLcd;
   ScriptPoint at;
-  std::string button;  // click: the button's name
+  std::string button;  // click: the button's name; snapshot: "pad" or "window"
+  std::string file;    // snapshot: the picture's file
 };
 
 // The capture window's buttons a script may click, by the names a signer reads.

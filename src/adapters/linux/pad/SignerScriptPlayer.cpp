@@ -1,5 +1,11 @@
 #include "adapters/linux/pad/SignerScriptPlayer.h"
 
+#include <QImage>
+#include <QString>
+
+#include "adapters/linux/pad/LcdImage.h"
+#include "adapters/linux/pad/VirtualPadWindow.h"
+
 namespace plumeta::pad {
 
 SignerScriptPlayer::SignerScriptPlayer(VirtualPadDevice& device, std::vector<ScriptAction> timeline,
@@ -42,7 +48,13 @@ void SignerScriptPlayer::Apply(const ScriptAction& action) {
       device_.ActOnWindow(WindowAction{WindowAction::Kind::kClick, action.button});
       return;
     case ScriptAction::Kind::kClose:
-      device_.ActOnWindow(WindowAction{WindowAction::Kind::kClose, std::string()});
+      device_.ActOnWindow(WindowAction{WindowAction::Kind::kClose});
+      return;
+    case ScriptAction::Kind::kSnapshot:
+      if (!Snapshot(action)) {
+        qWarning("signer script: no picture of the %s written to %s", action.button.c_str(),
+                 action.file.c_str());
+      }
       return;
     default:
       break;
@@ -62,6 +74,16 @@ void SignerScriptPlayer::Apply(const ScriptAction& action) {
     default:
       break;
   }
+}
+
+bool SignerScriptPlayer::Snapshot(const ScriptAction& action) {
+  if (action.button == "window") {
+    return device_.ActOnWindow(WindowAction{WindowAction::Kind::kSnapshot, std::string(), action.file});
+  }
+  const PadModel& m = device_.Model();
+  if (!m.HasLcd()) return false;
+  return LcdImage(device_.Lcd(), LcdMemory::Plane::kDisplay, VirtualPadWindow::LcdScale(m), device_.Inverse())
+      .save(QString::fromStdString(action.file), "PNG");
 }
 
 }  // namespace plumeta::pad

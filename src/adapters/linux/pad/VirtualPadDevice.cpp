@@ -8,6 +8,7 @@ namespace plumeta::pad {
 VirtualPadDevice::VirtualPadDevice(AttachedPad pad)
     : model_(std::move(pad.model)),
       attached_(pad.attached),
+      com_port_(pad.com_port),
       lcd_(model_.HasLcd() ? model_.lcd_width : 0, model_.HasLcd() ? model_.lcd_height : 0) {}
 
 void VirtualPadDevice::SetConnected(bool connected) {

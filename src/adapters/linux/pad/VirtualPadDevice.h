@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "adapters/linux/pad/HotSpots.h"
 #include "adapters/linux/pad/LcdMemory.h"
@@ -12,12 +13,15 @@
 namespace plumeta::pad {
 
 // What the signer does to the window that shows the pad's ink: presses one
-// of its buttons (by the name the signer reads on it) or closes it as the
-// window manager's close command does.
+// of its buttons (by the name the signer reads on it), closes it as the
+// window manager's close command does, or saves a picture of it (a PNG file).
 struct WindowAction {
-  enum class Kind { kClick, kClose };
-  Kind kind = Kind::kClick;
+  enum class Kind { kClick, kClose, kSnapshot };
+  WindowAction(Kind k = Kind::kClick, std::string b = {}, std::string f = {})
+      : kind(k), button(std::move(b)), file(std::move(f)) {}
+  Kind kind;
   std::string button;
+  std::string file;  // kSnapshot: the picture's file
 };
 
 // What the pen did, at a point in the model's logical tablet units.
@@ -44,6 +48,10 @@ class VirtualPadDevice {
   bool Connected() const { return attached_ && connected_; }
   // Disconnecting loses what the LCD showed and held, the hot spots and the pen.
   void SetConnected(bool connected);
+  // The COM port the pad is plugged into; 0 when it answers on any port.
+  std::int32_t ComPort() const { return com_port_; }
+  // Returns whether a control that opens `port` reaches the pad.
+  bool AnswersOn(std::int32_t port) const { return com_port_ == 0 || port == com_port_; }
 
   // The LCD's memories (0 x 0 on a pad without LCD).
   LcdMemory& Lcd() { return lcd_; }
@@ -99,6 +107,7 @@ class VirtualPadDevice {
 
   PadModel model_;
   bool attached_;
+  std::int32_t com_port_;
   bool connected_ = true;
   bool inverse_ = false;
   LcdMemory lcd_;

@@ -20,7 +20,7 @@ VirtualPadWindow::VirtualPadWindow(VirtualPadDevice& device, QWidget* parent)
   setWindowTitle(QStringLiteral("Scrivex virtual pad - %1").arg(QString::fromStdString(m.name)));
   setAttribute(Qt::WA_AcceptTouchEvents);
   if (m.HasLcd()) {
-    scale_ = std::clamp(960 / std::max(m.lcd_width, 1), 1, 4);
+    scale_ = LcdScale(m);
     setFixedSize(m.lcd_width * scale_, m.lcd_height * scale_);
   } else {
     scale_ = kPlainDivisor;
@@ -28,6 +28,10 @@ VirtualPadWindow::VirtualPadWindow(VirtualPadDevice& device, QWidget* parent)
                  std::max(m.logical_height / kPlainDivisor, 32));
   }
   listener_ = device_.AddChangeListener([this] { update(); });
+}
+
+int VirtualPadWindow::LcdScale(const PadModel& model) {
+  return std::clamp(960 / std::max(model.lcd_width, 1), 1, 4);
 }
 
 VirtualPadWindow::~VirtualPadWindow() { device_.RemoveChangeListener(listener_); }

@@ -19,6 +19,8 @@ class VirtualPadWindow : public QWidget {
 
   // Screen pixels per LCD pixel (or logical units per screen pixel without LCD).
   int Scale() const { return scale_; }
+  // The screen pixels per LCD pixel of a model with an LCD.
+  static int LcdScale(const PadModel& model);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDBusVirtualObject>
+#include <functional>
+
+#include "adapters/linux/dbus/BusNames.h"
+
+namespace plumeta::host {
+
+// The host's callback object, "<TypeLibrary>.ISignatureHost" at Path(): what
+// the server calls when the signer acts. Each callback is answered after its
+// handler has run, so a handler may call the server (which goes on serving
+// while it waits). The Next and Previous buttons stay disabled (this host
+// keeps one signature); the seventh and ninth methods answer empty.
+class HostCallbackObject : public QDBusVirtualObject {
+ public:
+  struct Handlers {
+    // The signer accepted: new data is ready to be fetched.
+    std::function<void()> new_data;
+    // The capture window is closing.
+    std::function<void(bool closing)> display_closing;
+    // The signer cleared the signature.
+    std::function<void()> clear_current;
+    // The pad's pen handling failed.
+    std::function<void()> device_error;
+  };
+
+  HostCallbackObject(const bus::BusNames& names, Handlers handlers);
+
+  // The object's path on the host's connection.
+  static QString Path() { return QStringLiteral("/PlumetaHost"); }
+
+  QString introspect(const QString& path) const override;
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
+
+ private:
+  const bus::BusNames& names_;
+  Handlers handlers_;
+};
+
+}  // namespace plumeta::host

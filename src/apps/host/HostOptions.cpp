@@ -1,0 +1,96 @@
+#include "HostOptions.h"
+
+#include "adapters/linux/MachineRoot.h"
+#include "adapters/linux/dbus/BusNames.h"
+
+namespace plumeta::host {
+
+const char* const kHostUsage =
+    "usage: plumeta-host [--build NAME] [--timeout SECONDS] [--root DIR] [--out DIR]\n"
+    "                    [--content TEXT] [--annotation TEXT] [--document-hash HASH]\n"
+    "                    [--image-size WxH] [--bus ADDRESS]\n"
+    "Drives one signing through a server on the bus: creates an object, opens the\n"
+    "pad, shows the capture window, waits for the signer, fetches the signature,\n"
+    "exports a signature file, loads it back and ends the object.\n"
+    "  --build NAME          the server build (default PlumetaZEVDevice2018_2; also\n"
+    "                        ..2015_2, ..2014_2, ..2017_2, ..2014, ..2015, ..2017, ..2018)\n"
+    "  --timeout SECONDS     how long to wait for the signer (1 to 3600, default 120)\n"
+    "  --root DIR            the server's machine root (default $PLUMETA_ROOT, else\n"
+    "                        ~/.local/share/plumeta)\n"
+    "  --out DIR             where the results go, on one of the root's drives\n"
+    "                        (default <root>/drive_c/Tavex/Signed)\n"
+    "  --content TEXT        the text shown on the pad's LCD\n"
+    "  --annotation TEXT     the annotation text\n"
+    "  --document-hash HASH  the hash the signature file is bound to (default: the\n"
+    "                        SHA-256 of the content text)\n"
+    "  --image-size WxH      the size of the images fetched (default 600x200)\n"
+    "  --bus ADDRESS         the bus to use (default: the session bus)\n"
+    "Exit status: 0 when the signing went through, 1 when it did not, 2 for a bad\n"
+    "command line.\n";
+
+namespace {
+
+bool ParseNumber(const QString& text, int low, int high, int& value) {
+  bool ok = false;
+  const int n = text.toInt(&ok);
+  if (!ok || n < low || n > high) return false;
+  value = n;
+  return true;
+}
+
+}  // namespace
+
+std::optional<HostOptions> ParseHostOptions(const QStringList& arguments, QString* error, bool* help) {
+  HostOptions options;
+  auto fail = [&](const QString& reason) -> std::optional<HostOptions> {
+    if (error) *error = reason;
+    return std::nullopt;
+  };
+  if (help) *help = false;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    const QString& name = arguments[i];
+    if (name == QLatin1String("-h") || name == QLatin1String("--help")) {
+      if (help) *help = true;
+      return options;
+    }
+    if (i + 1 >= arguments.size()) return fail(QStringLiteral("%1 needs a value").arg(name));
+    const QString value = arguments[++i];
+    if (name == QLatin1String("--build")) {
+      options.edition = editions::Find(bus::FromQString(value));
+      if (!options.edition) return fail(QStringLiteral("no such build: %1").arg(value));
+    } else if (name == QLatin1String("--timeout")) {
+      if (!ParseNumber(value, 1, 3600, options.timeout_s))
+        return fail(QStringLiteral("--timeout takes 1 to 3600 seconds: %1").arg(value));
+    } else if (name == QLatin1String("--root")) {
+      if (value.isEmpty()) return fail(QStringLiteral("--root needs a folder"));
+      options.root = value.toStdString();
+    } else if (name == QLatin1String("--out")) {
+      if (value.isEmpty()) return fail(QStringLiteral("--out needs a folder"));
+      options.out = value.toStdString();
+    } else if (name == QLatin1String("--content")) {
+      options.content = value;
+    } else if (name == QLatin1String("--annotation")) {
+      options.annotation = value;
+    } else if (name == QLatin1String("--document-hash")) {
+      if (value.isEmpty()) return fail(QStringLiteral("--document-hash needs a text"));
+      options.document_hash = value;
+    } else if (name == QLatin1String("--image-size")) {
+      const QStringList parts = value.split(QLatin1Char('x'));
+      if (parts.size() != 2 || !ParseNumber(parts[0], 1, 10000, options.image_width) ||
+          !ParseNumber(parts[1], 1, 10000, options.image_height)) {
+        return fail(QStringLiteral("--image-size takes WxH, 1 to 10000 each: %1").arg(value));
+      }
+    } else if (name == QLatin1String("--bus")) {
+      options.bus_address = value;
+    } else {
+      return fail(QStringLiteral("unknown argument: %1").arg(name));
+    }
+  }
+  if (options.root.empty()) options.root = adapters::MachineRoot::FromEnvironment().Path();
+  options.root = std::filesystem::absolute(options.root).lexically_normal();
+  if (options.out.empty()) options.out = options.root / "drive_c" / "Tavex" / "Signed";
+  options.out = std::filesystem::absolute(options.out).lexically_normal();
+  return options;
+}
+
+}  // namespace plumeta::host

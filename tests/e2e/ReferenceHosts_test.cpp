@@ -1,0 +1,178 @@
+// The reference hosts against the server programs: plumeta-host (ours, in
+// C++) and a host in Python that uses python3-dbus only.
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "ProgramRig.h"
+
+namespace plumeta::testing {
+namespace {
+
+// Signs, then presses the capture window's Accept button (these hosts fetch
+// inside their NewDataNotification for longer than the LCD's OK button allows:
+// see SigningRoad_test.cpp).
+const QString kSigner = QStringLiteral(
+    "wait 300\n"
+    "stroke lcd 80,120 100,100 120,130 140,100 160,130 180,100\n"
+    "stroke lcd 90,150 170,150\n"
+    "wait 300\n"
+    "click Accept\n");
+// The capture window shows, so that the signer can press its button.
+const QString kShowWindow = QStringLiteral("\"HideCapWin\"=\"0\"");
+
+// The step names of an output, one per line (its first word).
+QStringList Steps(const QString& out) {
+  QStringList steps;
+  for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    steps << line.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+  }
+  return steps;
+}
+
+// The path a summary line gives ("  image           /path (...)").
+QString SummaryPath(const QString& out, const QString& what) {
+  const QRegularExpression line(QStringLiteral("^  %1 +(/\\S+)").arg(QRegularExpression::escape(what)),
+                                QRegularExpression::MultilineOption);
+  return line.match(out).captured(1);
+}
+
+TEST(ReferenceHost, DrivesOneSigningAndTellsWhereTheFilesAre) {
+  ProgramRig rig({}, kSigner);
+  const Edition& e = editions::k2015_2;
+  rig.WriteSettings({ProgramRig::SettingsSection(
+      e, {QStringLiteral("\"LogEnabled\"=\"1\""), QStringLiteral("\"LCDButtons\"=\"1\""), kShowWindow})});
+  const ProgramRig::Run run =
+      rig.RunProgram(ProgramRig::Program(QStringLiteral("plumeta-host")),
+                     {QStringLiteral("--build"), bus::ToQString(e.deliverable), QStringLiteral("--root"),
+                      rig.Root(), QStringLiteral("--timeout"), QStringLiteral("60")},
+                     120000);
+  ASSERT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
+  QStringList steps = Steps(run.out);
+  steps.removeAll(QStringLiteral("NewDataCheck"));  // the polls that saw ink, if any
+  EXPECT_EQ(steps, (QStringList{"plumeta-host",
+                                "CreateInstance",
+                                "Initialize(/PlumetaHost)",
+                                "DetectDevice",
+                                "AcceptsDisplayContent",
+                                "SetDisplayContent",
+                                "SetAnnotation",
+                                "SetTimeStamp",
+                                "Display",
+                                "waiting",
+                                "NewDataNotification",
+                                "GetSigData(1)",
+                                "GetSigData(3)",
+                                "GetImage(600,200)",
+                                "DisplayClosing(False)",
+                                "SetSigData(1)",
+                                "SaveSigData",
+                                "SetSigData(2)",
+                                "SetSigData(2)",
+                                "GetSigData(1)",
+                                "Terminate",
+                                "Release",
+                                "result:",
+                                "pen",
+                                "base64",
+                                "image",
+                                "signature",
+                                "log"}))
+      << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains(QStringLiteral("\nresult: signed\n")));
+
+  // The files it names are there (the image a copy of the one the server removed at Terminate).
+  const QString out_folder = rig.Root() + QStringLiteral("/drive_c/Tavex/Signed/");
+  const QString pen = SummaryPath(run.out, QStringLiteral("pen data"));
+  EXPECT_TRUE(pen.startsWith(out_folder)) << pen.toStdString();
+  EXPECT_TRUE(ProgramRig::ReadFile(pen).startsWith("PZ1;"));
+  EXPECT_TRUE(ProgramRig::ReadFile(SummaryPath(run.out, QStringLiteral("base64 image"))).startsWith("BM"));
+  EXPECT_TRUE(ProgramRig::ReadFile(SummaryPath(run.out, QStringLiteral("image"))).startsWith("BM"));
+  EXPECT_TRUE(
+      ProgramRig::ReadFile(SummaryPath(run.out, QStringLiteral("signature file"))).startsWith("PZSIG"));
+  const QString log = SummaryPath(run.out, QStringLiteral("log"));
+  EXPECT_TRUE(ProgramRig::ReadFile(log).contains("  <Terminate\r\n")) << log.toStdString();
+  EXPECT_TRUE(QDir(rig.Root() + QStringLiteral("/drive_c/Tavex/Temp"))
+                  .entryList({QStringLiteral("*.bmp")}, QDir::Files)
+                  .isEmpty());
+}
+
+TEST(ReferenceHost, GivesUpWhenNoSignerComesAndEndsItsObject) {
+  ProgramRig rig;
+  const ProgramRig::Run run = rig.RunProgram(
+      ProgramRig::Program(QStringLiteral("plumeta-host")),
+      {QStringLiteral("--root"), rig.Root(), QStringLiteral("--timeout"), QStringLiteral("1")}, 120000);
+  EXPECT_EQ(run.status, 1) << run.out.toStdString() << run.err.toStdString();
+  EXPECT_TRUE(
+      run.out.contains(QStringLiteral("\nTerminate\nRelease\nresult: not signed: no signature within 1 s\n")))
+      << run.out.toStdString();
+  EXPECT_TRUE(run.out.endsWith(
+      QStringLiteral("  log             none (LogEnabled is not \"1\" in the build's settings)\n")))
+      << run.out.toStdString();
+  QDBusConnection watcher = rig.Bus().Connect();
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        return !watcher.interface()->isServiceRegistered(QStringLiteral("PlumetaZEV2.PlumetaZEVDevice"));
+      },
+      ProgramRig::kCallMs));
+}
+
+TEST(ReferenceHost, RefusesABadCommandLine) {
+  ProgramRig rig;
+  struct Case {
+    QStringList arguments;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{QStringLiteral("--build"), QStringLiteral("PlumetaZEVDevice2019")},
+       "no such build: PlumetaZEVDevice2019"},
+      {{QStringLiteral("--timeout"), QStringLiteral("0")}, "--timeout takes 1 to 3600 seconds: 0"},
+      {{QStringLiteral("--image-size"), QStringLiteral("600")},
+       "--image-size takes WxH, 1 to 10000 each: 600"},
+      {{QStringLiteral("--timeout")}, "--timeout needs a value"},
+      {{QStringLiteral("--what")}, "--what needs a value"},
+      {{QStringLiteral("--what"), QStringLiteral("x")}, "unknown argument: --what"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRig::Run run =
+        rig.RunProgram(ProgramRig::Program(QStringLiteral("plumeta-host")), c.arguments, 20000);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.startsWith(
+        QStringLiteral("plumeta-host: %1\nusage: plumeta-host").arg(QLatin1String(c.error))))
+        << run.err.toStdString();
+  }
+  // The results must go where the server can write them: on a drive of its root.
+  const ProgramRig::Run elsewhere = rig.RunProgram(
+      ProgramRig::Program(QStringLiteral("plumeta-host")),
+      {QStringLiteral("--root"), rig.Root(), QStringLiteral("--out"), rig.File(QStringLiteral("elsewhere"))},
+      20000);
+  EXPECT_EQ(elsewhere.status, 2);
+  EXPECT_TRUE(elsewhere.err.contains(QStringLiteral("is on none of the drives of the machine root")))
+      << elsewhere.err.toStdString();
+}
+
+TEST(PythonHost, DrivesOneSigningWithItsOwnCallbackObject) {
+  ProgramRig rig({}, kSigner);
+  rig.WriteSettings({ProgramRig::SettingsSection(editions::k2014_2, {kShowWindow})});
+  ASSERT_TRUE(QDir().mkpath(rig.Root() + QStringLiteral("/drive_c/Signed")));
+  const ProgramRig::Run run = rig.RunProgram(
+      QStringLiteral(PLUMETA_SYSTEM_PYTHON),
+      {QStringLiteral(PLUMETA_SOURCE_DIR "/tests/e2e/python/signing_host.py"), QStringLiteral("--build"),
+       QStringLiteral("PlumetaZEVDevice2014_2"), QStringLiteral("--sig-path"),
+       QStringLiteral("C:\\Signed\\python.sig"), QStringLiteral("--timeout"), QStringLiteral("60")},
+      120000);
+  ASSERT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
+  for (const char* line :
+       {"NewDataNotification      (callback) the signer accepted; fetching inside the callback",
+        "SetSigData(2) other hash False", "SetSigData(2)            True",
+        "GetSigData(1)            the same pen data", "Release", "result: signed"}) {
+    EXPECT_TRUE(run.out.contains(QLatin1String(line) + QLatin1Char('\n'))) << line << "\n"
+                                                                           << run.out.toStdString();
+  }
+  EXPECT_TRUE(
+      ProgramRig::ReadFile(rig.Root() + QStringLiteral("/drive_c/Signed/python.sig")).startsWith("PZSIG"));
+}
+
+}  // namespace
+}  // namespace plumeta::testing

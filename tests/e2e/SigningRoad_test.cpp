@@ -1,0 +1,187 @@
+// The road of one signing through a server program, one build of each
+// revision: the signer script writes and taps OK on the LCD, the host polls
+// meanwhile, fetches the pen data inside its NewDataNotification, takes
+// images, round-trips a signature file, terminates and releases.
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QImage>
+#include <QImageReader>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QThread>
+#include <cmath>
+
+#include "ProgramRig.h"
+#include "TestHost.h"
+
+namespace plumeta::testing {
+namespace {
+
+const QString kHash = QStringLiteral("a3f1c2d4e5b60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f90");
+const QString kOtherHash = QStringLiteral("0000c2d4e5b60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f90");
+
+// The signer waits while the host polls, writes one stroke of 60 points (10 ms
+// apart) in the signing area, pauses, then taps the LCD's OK button (bottom
+// left of the 320 x 240 LCD) and lifts the pen at once: the window's second
+// run of its pen-up handler comes 600 ms after the touch, and by then the
+// host's NewDataNotification must have ended, or that run accepts once more.
+QString SignerScript() {
+  QString stroke = QStringLiteral("stroke lcd");
+  for (int i = 0; i < 60; ++i) {
+    stroke += QStringLiteral(" %1,%2").arg(70 + 4 * i).arg(120 + static_cast<int>(40 * std::sin(i / 6.0)));
+  }
+  return QStringLiteral("wait 2500\n") + stroke + QStringLiteral("\nwait 4000\ntap lcd 10,228 0\n");
+}
+
+QString UserName() {
+  const passwd* user = ::getpwuid(::geteuid());
+  return user ? QString::fromLocal8Bit(user->pw_name) : QString();
+}
+
+void RunTheRoad(const Edition& e) {
+  ProgramRig rig({}, SignerScript());
+  rig.WriteSettings({ProgramRig::SettingsSection(
+      e, {QStringLiteral("\"LogEnabled\"=\"1\""), QStringLiteral("\"LCDButtons\"=\"1\""),
+          QStringLiteral("\"ImageFileFormat\"=dword:00000003")})});
+  const bus::BusNames names(e);
+  TestHost host(rig.Bus().Address(), names.CallbackInterface());
+  const RemoteDevice device = RemoteDevice::Create(host.Connection(), e);
+  ASSERT_FALSE(device.path.isEmpty());
+  const qint64 pid = rig.ServerPid(host.Connection(), names.BusName());
+  ASSERT_GT(pid, 0);
+
+  // The host fetches the pen data inside its NewDataNotification.
+  QMutex mutex;
+  QString fetched_inside;
+  host.On(QStringLiteral("NewDataNotification"), [&](const QDBusMessage& call, const QDBusConnection& c) {
+    const QDBusMessage pen = ProgramRig::Call(c, names.BusName(), device.path, names.HostInterface(),
+                                              QStringLiteral("GetSigData"), {1, 0, 0});
+    QMutexLocker lock(&mutex);
+    fetched_inside = pen.type() == QDBusMessage::ReplyMessage
+                         ? pen.arguments().value(0).toString()
+                         : QStringLiteral("FAILED ") + pen.errorMessage();
+    return call.createReply();
+  });
+
+  ASSERT_TRUE(device.Initialize(TestHost::Path()));
+  ASSERT_TRUE(device.Boolean(QStringLiteral("DetectDevice")));
+  EXPECT_TRUE(device.Boolean(QStringLiteral("AcceptsDisplayContent")));
+  device.Result(QStringLiteral("SetDisplayContent"), {QStringLiteral("I agree.")});
+  device.Result(QStringLiteral("SetAnnotation"), {QStringLiteral("road test")});
+  ASSERT_TRUE(device.Boolean(QStringLiteral("Display")));
+
+  // Before the signer writes, nothing is new.
+  EXPECT_FALSE(device.Boolean(QStringLiteral("NewDataCheck")));
+  EXPECT_FALSE(device.Boolean(QStringLiteral("ActivelySigning")));
+  // While the stroke comes in, each operation reports the new ink.
+  bool active = false;
+  bool new_data = false;
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        active = device.Boolean(QStringLiteral("ActivelySigning")) || active;
+        new_data = device.Boolean(QStringLiteral("NewDataCheck")) || new_data;
+        return active && new_data;
+      },
+      20000));
+  // Once the stroke is done (no new ink for 450 ms) nothing more is new, and
+  // 300 ms after its pen-up the signer no longer counts as active.
+  int quiet = 0;
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        QThread::msleep(150);
+        quiet = device.Boolean(QStringLiteral("NewDataCheck")) ? 0 : quiet + 1;
+        return quiet == 3;
+      },
+      5000));
+  QThread::msleep(400);
+  EXPECT_FALSE(device.Boolean(QStringLiteral("NewDataCheck")));
+  EXPECT_FALSE(device.Boolean(QStringLiteral("ActivelySigning")));
+  EXPECT_TRUE(rig.LogText().contains(QStringLiteral("  <ActivelySigning=Expired False\r\n")));
+
+  // The signer taps OK: the host is told, then the window closes (AcceptClose is on).
+  ASSERT_TRUE(WaitFor([&] { return host.Calls().contains(QStringLiteral("DisplayClosing(false)")); }, 20000))
+      << host.Calls().join(QLatin1Char(' ')).toStdString();
+  // Besides these two the host is only asked for the Next and Previous buttons' states.
+  QStringList told;
+  for (const QString& c : host.Calls()) {
+    if (c != QLatin1String("NextSignatureEnabled") && c != QLatin1String("PreviousSignatureEnabled"))
+      told << c;
+  }
+  EXPECT_EQ(told,
+            (QStringList{QStringLiteral("NewDataNotification"), QStringLiteral("DisplayClosing(false)")}));
+  const QString pen = device.Text(QStringLiteral("GetSigData"), {1, 0, 0});
+  EXPECT_TRUE(pen.startsWith(QStringLiteral("PZ1;"))) << pen.toStdString();
+  {
+    QMutexLocker lock(&mutex);
+    EXPECT_EQ(fetched_inside, pen);
+  }
+
+  // A base64 image (type 3), its data type coming back.
+  const QDBusMessage image = device.Call(QStringLiteral("GetSigData"), {3, 600, 200});
+  ASSERT_EQ(image.type(), QDBusMessage::ReplyMessage) << image.errorMessage().toStdString();
+  EXPECT_EQ(image.arguments().value(1).toInt(), 3);
+  QByteArray bytes = QByteArray::fromBase64(image.arguments().value(0).toString().toLatin1());
+  QBuffer buffer(&bytes);
+  QImageReader reader(&buffer);
+  EXPECT_EQ(reader.format(), QByteArray("bmp"));
+  EXPECT_EQ(reader.read().size(), QSize(600, 200));
+  // Type 4: a fixed name in the image folder that nothing writes.
+  const QString fixed = device.Text(QStringLiteral("GetSigData"), {4, 0, 0});
+  EXPECT_EQ(fixed, QStringLiteral("C:\\Tavex\\Temp\\tavexsigimage.bmp"));
+  EXPECT_FALSE(QFile::exists(rig.HostPath(fixed)));
+
+  // An image file named after the user and the UTC time to the millisecond.
+  const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-2);
+  const QString name = device.Text(QStringLiteral("GetImage"), {600, 200});
+  const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(2);
+  const QRegularExpressionMatch named =
+      QRegularExpression(QStringLiteral("^C:\\\\Tavex\\\\Temp\\\\(.+)_(\\d{17})\\.jpg$")).match(name);
+  ASSERT_TRUE(named.hasMatch()) << name.toStdString();
+  EXPECT_EQ(named.captured(1), UserName());
+  const QDateTime local = QDateTime::fromString(named.captured(2), QStringLiteral("yyyyMMddHHmmsszzz"));
+  const QDateTime taken(local.date(), local.time(), Qt::UTC);
+  EXPECT_TRUE(taken >= before && taken <= after) << named.captured(2).toStdString();
+  const QString image_file = rig.HostPath(name);
+  QImageReader written(image_file);
+  EXPECT_EQ(written.format(), QByteArray("jpeg"));
+  EXPECT_EQ(written.size(), QSize(600, 200));
+
+  // A signature file bound to the document hash: loaded back under it, refused under another.
+  ASSERT_TRUE(QDir().mkpath(rig.Root() + QStringLiteral("/drive_c/Signed")));
+  const QString sig = QStringLiteral("C:\\Signed\\road.sig");
+  EXPECT_TRUE(device.Boolean(QStringLiteral("SetSigData"), {1, pen, kHash}));
+  EXPECT_TRUE(device.Boolean(QStringLiteral("SaveSigData"), {sig, kHash}));
+  EXPECT_TRUE(ProgramRig::ReadFile(rig.HostPath(sig)).startsWith("PZSIG"));
+  EXPECT_FALSE(device.Boolean(QStringLiteral("SetSigData"), {2, sig, kOtherHash}));
+  EXPECT_TRUE(device.Boolean(QStringLiteral("SetSigData"), {2, sig, kHash}));
+  EXPECT_EQ(device.Text(QStringLiteral("GetSigData"), {1, 0, 0}), pen);
+
+  // Terminate removes this user's image files (the signature file stays);
+  // Release of the last object ends the server.
+  device.Result(QStringLiteral("Terminate"));
+  EXPECT_FALSE(QFile::exists(image_file));
+  EXPECT_TRUE(QFile::exists(rig.HostPath(sig)));
+  EXPECT_TRUE(device.Release());
+  EXPECT_TRUE(WaitFor([&] { return ProcessEnded(pid); }, ProgramRig::kCallMs));
+  EXPECT_FALSE(host.Connection().interface()->isServiceRegistered(names.BusName()));
+
+  const QString log = rig.LogText();
+  const QString version = bus::ToQString(e.Version());
+  for (const QString& line : {QStringLiteral(">Initialize Plumeta V") + version,
+                              QStringLiteral("  <Initialize=True"), QStringLiteral("  <DetectDevice=True"),
+                              QStringLiteral(">NewDataCheck LastFP=False LastPoints=0 Points=0"),
+                              QStringLiteral(">Terminate"), QStringLiteral("  <Terminate")}) {
+    EXPECT_TRUE(log.contains(line + QStringLiteral("\r\n"))) << line.toStdString() << "\n"
+                                                             << log.toStdString();
+  }
+}
+
+TEST(SigningRoad, SecondRevision2018) { RunTheRoad(editions::k2018_2); }
+TEST(SigningRoad, FirstRevision2014) { RunTheRoad(editions::k2014); }
+
+}  // namespace
+}  // namespace plumeta::testing
