@@ -11,7 +11,9 @@ docs=$(cd docs && pwd)
 case "$docs" in *[[:space:]]*) echo "make-readme-pictures.sh: $docs holds a blank" >&2; exit 2 ;; esac
 script=$(mktemp)
 trap 'rm -f "$script"' EXIT
-sed -E "s|^# picture ([a-z-]+) (pad|window)\$|snapshot \\2 $docs/\\1.png|" resources/demo/signer-script.txt > "$script"
+# The folder as a sed replacement text (the expression's delimiter is a comma).
+docs_text=$(printf '%s' "$docs" | sed 's/[\\&,]/\\&/g')
+sed -E "s,^# picture ([a-z-]+) (pad|window)\$,snapshot \\2 $docs_text/\\1.png," resources/demo/signer-script.txt > "$script"
 grep -q '^snapshot ' "$script" || { echo "make-readme-pictures.sh: the demo script asks for no picture" >&2; exit 1; }
 rm -f docs/*.png
 PLUMETA_DEMO_SIGNER=$script scripts/main.sh "$@"
