@@ -25,10 +25,6 @@ QString Q(StringView text) { return QString::fromUtf16(text.data(), static_cast<
 
 String S(const QString& text) { return text.toStdU16String(); }
 
-// The largest font and timer interval a control takes.
-constexpr float kMaxFontSize = 2048;
-constexpr std::int32_t kMaxInterval = 65535;
-
 // The caption as a reader sees it: "&" marks drop out, "&&" stays one "&".
 String WithoutAccelerator(StringView caption) {
   String out;
@@ -588,7 +584,7 @@ void QtForm::SetProperty(StringView control, StringView property, const Variant&
       c.timer_enabled = CBool(value);
     } else if (EqualsIgnoreCase(property, u"Interval")) {
       const std::int32_t ms = CLng(value);
-      if (ms < 0 || ms > kMaxInterval) Raise(err::kInvalidPropertyValue);
+      if (ms < 0 || ms > kMaxTimerInterval) Raise(err::kInvalidPropertyValue);
       c.interval = ms;
     } else {
       Raise(err::kNoSuchMember);
