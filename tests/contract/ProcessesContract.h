@@ -8,10 +8,33 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 
+#include "automation/Text.h"
 #include "platform/Processes.h"
 
 namespace plumeta::contract {
+
+// The whole command line Windows would pass: the quoted program, a blank, the
+// arguments.
+inline String CommandLine(const String& program, const String& arguments) {
+  return u"\"" + program + u"\" " + arguments;
+}
+
+// The programs for an adapter that starts real processes: the test child
+// program at `child` (it takes "exit N" and "sleep") and a program that is
+// not there.
+struct TestChildPrograms {
+  String child;
+
+  std::pair<String, String> Exiting(std::int32_t code) const {
+    return {child, CommandLine(child, u"exit " + DecimalText(code))};
+  }
+  std::pair<String, String> Missing() const {
+    return {u"C:\\Windows\\Scrivex\\Nothing.exe", u"\"C:\\Windows\\Scrivex\\Nothing.exe\""};
+  }
+  std::pair<String, String> Endless() const { return {child, CommandLine(child, u"sleep")}; }
+};
 
 template <class Impl>
 class ProcessesContract : public ::testing::Test {

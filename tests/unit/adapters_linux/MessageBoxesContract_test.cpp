@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
-#include <regex>
 
 #include "TempRoot.h"
 #include "adapters/linux/QtMessageBoxes.h"
@@ -36,24 +35,9 @@ INSTANTIATE_TYPED_TEST_SUITE_P(Linux, MessageBoxesContract, Implementations);
 namespace plumeta {
 namespace {
 
+using contract::WithoutStamps;
 using testing_support::ScopedEnv;
 using testing_support::TempRoot;
-
-// Returns the lines of a text without their leading time stamps, which must be
-// well formed.
-std::vector<std::string> WithoutStamps(const std::string& text) {
-  std::vector<std::string> lines;
-  const std::regex stamp("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d ");
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    const std::string line = text.substr(start, end - start);
-    EXPECT_TRUE(std::regex_search(line, stamp)) << line;
-    lines.push_back(line.size() > 20 ? line.substr(20) : line);
-    start = end == std::string::npos ? text.size() : end + 1;
-  }
-  return lines;
-}
 
 TEST(UnattendedMessageBoxes, EachBoxLeavesOneLineOnStderrAndInTheLog) {
   TempRoot root;

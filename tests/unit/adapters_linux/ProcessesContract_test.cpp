@@ -14,11 +14,7 @@ namespace {
 
 const String kChild = FromUtf8(PLUMETA_TEST_CHILD);
 
-// The whole command line Windows would pass: the quoted program, a blank, the
-// arguments.
-String CommandLine(const String& program, const String& arguments) {
-  return u"\"" + program + u"\" " + arguments;
-}
+using contract::CommandLine;
 
 }  // namespace
 }  // namespace plumeta
@@ -44,17 +40,11 @@ struct FakeProcessesImpl {
   }
 };
 
-struct PosixProcessesImpl {
+struct PosixProcessesImpl : TestChildPrograms {
+  PosixProcessesImpl() : TestChildPrograms{kChild} {}
   TempRoot root;
   adapters::DriveMappedFileSystem files{adapters::MachineRoot(root.Path())};
   adapters::PosixProcesses processes{files};
-  std::pair<String, String> Exiting(std::int32_t code) {
-    return {kChild, CommandLine(kChild, u"exit " + DecimalText(code))};
-  }
-  std::pair<String, String> Missing() {
-    return {u"C:\\Windows\\Scrivex\\Nothing.exe", u"\"C:\\Windows\\Scrivex\\Nothing.exe\""};
-  }
-  std::pair<String, String> Endless() { return {kChild, CommandLine(kChild, u"sleep")}; }
 };
 
 using Implementations = ::testing::Types<FakeProcessesImpl, PosixProcessesImpl>;

@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <regex>
 
 #include "Win32TestSupport.h"
 #include "adapters/win32/Win32MessageBoxes.h"
@@ -18,7 +17,7 @@ using testing_support::TempFolder;
 struct UnattendedImpl {
   TempFolder temp;
   adapters::Win32UnattendedMessageBoxes boxes{u"PlumetaZEVDevice2018_2",
-                                              temp.WithSeparator() + u"messagebox.log", false};
+                                              WithSeparator(temp) + u"messagebox.log", false};
 };
 
 using Implementations = ::testing::Types<UnattendedImpl>;
@@ -29,26 +28,10 @@ std::string ReadFile(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Returns the lines of a text without their leading time stamps, which must be
-// well formed.
-std::vector<std::string> WithoutStamps(const std::string& text) {
-  std::vector<std::string> lines;
-  const std::regex stamp("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d ");
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    const std::string line = text.substr(start, end - start);
-    EXPECT_TRUE(std::regex_search(line, stamp)) << line;
-    lines.push_back(line.size() > 20 ? line.substr(20) : line);
-    start = end == std::string::npos ? text.size() : end + 1;
-  }
-  return lines;
-}
-
 TEST(Win32UnattendedMessageBoxes, EachBoxLeavesOneLineInTheLog) {
   TempFolder temp;
   adapters::Win32UnattendedMessageBoxes boxes(u"PlumetaZEVDevice2018_2",
-                                              temp.WithSeparator() + u"messagebox.log", true);
+                                              WithSeparator(temp) + u"messagebox.log", true);
   ::testing::internal::CaptureStderr();
   boxes.ShowPlain(u"ERROR #13 Bitmap:LoadFromByteArray:160Type mismatch");
   boxes.ShowWarning(u"PlumetaZEVDevice2018",
@@ -69,7 +52,7 @@ TEST(Win32UnattendedMessageBoxes, EachBoxLeavesOneLineInTheLog) {
 TEST(Win32MessageBoxes, TheEnvironmentChoosesUnattendedBoxesAndTheirAnswer) {
   TempFolder temp;
   ScopedEnv root(L"PLUMETA_ROOT", temp.Path().wstring().c_str());
-  EXPECT_EQ(adapters::UnattendedLogPath(), temp.WithSeparator() + u"messagebox.log");
+  EXPECT_EQ(adapters::UnattendedLogPath(), WithSeparator(temp) + u"messagebox.log");
   ScopedEnv unattended(L"PLUMETA_UNATTENDED", L"1");
   ASSERT_TRUE(adapters::IsUnattendedSession());
   for (const auto& [answer, yes] : {std::pair{L"YES", true}, std::pair{L"no", false}}) {

@@ -2,8 +2,6 @@
 // and gives back.
 #include "contract/ProcessesContract.h"
 
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "Win32TestSupport.h"
@@ -15,11 +13,7 @@ namespace {
 
 const String kChild = adapters::FromWide(testing_support::BesideThisProgram(L"plumeta_win32_test_child.exe"));
 
-// The whole command line the server passes: the quoted program, a blank, the
-// arguments.
-String CommandLine(const String& program, const String& arguments) {
-  return u"\"" + program + u"\" " + arguments;
-}
+using contract::CommandLine;
 
 }  // namespace
 }  // namespace plumeta
@@ -27,15 +21,9 @@ String CommandLine(const String& program, const String& arguments) {
 namespace plumeta::contract {
 namespace {
 
-struct Win32ProcessesImpl {
+struct Win32ProcessesImpl : TestChildPrograms {
+  Win32ProcessesImpl() : TestChildPrograms{kChild} {}
   adapters::Win32Processes processes;
-  std::pair<String, String> Exiting(std::int32_t code) {
-    return {kChild, CommandLine(kChild, u"exit " + DecimalText(code))};
-  }
-  std::pair<String, String> Missing() {
-    return {u"C:\\Windows\\Scrivex\\Nothing.exe", u"\"C:\\Windows\\Scrivex\\Nothing.exe\""};
-  }
-  std::pair<String, String> Endless() { return {kChild, CommandLine(kChild, u"sleep")}; }
 };
 
 using Implementations = ::testing::Types<Win32ProcessesImpl>;
@@ -67,8 +55,7 @@ TEST_F(Win32ProcessesTest, TheWholeExitCodeComesBack) {
 
 TEST_F(Win32ProcessesTest, TheCommandLineReachesTheChildUnchanged) {
   testing_support::TempFolder temp;
-  const auto out = temp.Path() / "args.txt";
-  testing_support::ScopedEnv env(L"PLUMETA_TEST_OUT", out.wstring().c_str());
+  testing_support::ScopedEnv env(L"PLUMETA_TEST_OUT", (temp.Path() / "args.txt").wstring().c_str());
   const struct {
     const char16_t* arguments;
     const char* received;  // argv[1..], one per line
@@ -79,9 +66,7 @@ TEST_F(Win32ProcessesTest, TheCommandLineReachesTheChildUnchanged) {
   };
   for (const auto& c : cases) {
     ASSERT_EQ(Run(kChild, CommandLine(kChild, c.arguments)), 0) << ToUtf8(c.arguments);
-    std::ifstream in(out, std::ios::binary);
-    const std::string written{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_EQ(written, ToUtf8(kChild) + "\n" + c.received);
+    EXPECT_EQ(temp.Read("args.txt"), ToUtf8(kChild) + "\n" + c.received);
   }
   EXPECT_EQ(Run(u"C:\\Windows\\Scrivex\\Missing.exe", u"\"C:\\Windows\\Scrivex\\Missing.exe\""),
             999999999999);
