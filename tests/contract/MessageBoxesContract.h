@@ -48,4 +48,28 @@ inline std::vector<std::string> WithoutStamps(const std::string& text) {
   return lines;
 }
 
+// Shows a plain box, a warning and a question whose texts need escaping, as
+// the program's error boxes do, and returns the question's answer.
+inline bool ShowOneOfEachKind(MessageBoxes& boxes) {
+  boxes.ShowPlain(u"ERROR #13 Bitmap:LoadFromByteArray:160Type mismatch");
+  boxes.ShowWarning(u"PlumetaZEVDevice2018",
+                    u"ERROR #53 RegistryFuncs:x:10  \"File\" not found\r\nC:\\Temp\tend");
+  return boxes.AskYesNo(u"The pad is gone. Caf\u00E9?");
+}
+
+// The lines, without time stamps, that unattended boxes titled
+// "PlumetaZEVDevice2018_2" leave for ShowOneOfEachKind, the question answered
+// `answer` ("Yes" or "No").
+inline std::vector<std::string> OneOfEachKindLines(const std::string& answer) {
+  return {
+      "plain title=\"PlumetaZEVDevice2018_2\" text=\"ERROR #13 "
+      "Bitmap:LoadFromByteArray:160Type mismatch\"",
+      "warning title=\"PlumetaZEVDevice2018\" text=\"ERROR #53 "
+      "RegistryFuncs:x:10  \\\"File\\\" not found\\r\\nC:\\\\Temp\\tend\"",
+      "question title=\"PlumetaZEVDevice2018_2\" text=\"The pad is gone. "
+      "Caf\xC3\xA9?\" answer=" +
+          answer,
+  };
+}
+
 }  // namespace plumeta::contract

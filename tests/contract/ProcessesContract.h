@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "automation/Text.h"
 #include "platform/Processes.h"
@@ -35,6 +37,21 @@ struct TestChildPrograms {
   }
   std::pair<String, String> Endless() const { return {child, CommandLine(child, u"sleep")}; }
 };
+
+// The arguments of a command line and what a C program on Windows reads from
+// them: argv[1..], one a line. The test child program given "args" writes
+// them so; "caf\u00E9" arrives in the child's own encoding, `cafe_bytes`.
+struct ArgumentCase {
+  String arguments;
+  std::string received;
+};
+inline std::vector<ArgumentCase> ArgumentCases(const std::string& cafe_bytes) {
+  return {
+      {u"args -v 0403 -p \"6001\" -s \"FT A1\"", "args\n-v\n0403\n-p\n6001\n-s\nFT A1\n"},
+      {u"args a\\\\\"b c\" \"x\"\"y\" \\\"q", "args\na\\b c\nx\"y\n\"q\n"},
+      {u"args \"\" caf\u00E9", "args\n\n" + cafe_bytes + "\n"},
+  };
+}
 
 template <class Impl>
 class ProcessesContract : public ::testing::Test {

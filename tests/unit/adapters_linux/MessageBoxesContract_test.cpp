@@ -43,19 +43,9 @@ TEST(UnattendedMessageBoxes, EachBoxLeavesOneLineOnStderrAndInTheLog) {
   TempRoot root;
   adapters::UnattendedMessageBoxes boxes(u"PlumetaZEVDevice2018_2", root.Path() / "messagebox.log", false);
   ::testing::internal::CaptureStderr();
-  boxes.ShowPlain(u"ERROR #13 Bitmap:LoadFromByteArray:160Type mismatch");
-  boxes.ShowWarning(u"PlumetaZEVDevice2018",
-                    u"ERROR #53 RegistryFuncs:x:10  \"File\" not found\r\nC:\\Temp\tend");
-  EXPECT_FALSE(boxes.AskYesNo(u"The pad is gone. Caf\u00E9?"));
+  EXPECT_FALSE(contract::ShowOneOfEachKind(boxes));
   const std::string err = ::testing::internal::GetCapturedStderr();
-  const std::vector<std::string> expected = {
-      "plain title=\"PlumetaZEVDevice2018_2\" text=\"ERROR #13 "
-      "Bitmap:LoadFromByteArray:160Type mismatch\"",
-      "warning title=\"PlumetaZEVDevice2018\" text=\"ERROR #53 "
-      "RegistryFuncs:x:10  \\\"File\\\" not found\\r\\nC:\\\\Temp\\tend\"",
-      "question title=\"PlumetaZEVDevice2018_2\" text=\"The pad is gone. "
-      "Caf\xC3\xA9?\" answer=No",
-  };
+  const std::vector<std::string> expected = contract::OneOfEachKindLines("No");
   EXPECT_EQ(WithoutStamps(root.Read("messagebox.log")), expected);
   EXPECT_EQ(WithoutStamps(err), expected);
 }

@@ -88,15 +88,7 @@ class PosixProcessesTest : public ::testing::Test {
 TEST_F(PosixProcessesTest, ArgumentsArriveAsACProgramOnWindowsWouldSeeThem) {
   const std::string out = (root.Path() / "args.txt").string();
   ScopedEnv env("PLUMETA_TEST_OUT", out.c_str());
-  const struct {
-    const char16_t* arguments;
-    const char* received;  // argv[1..], one per line
-  } cases[] = {
-      {u"args -v 0403 -p \"6001\" -s \"FT A1\"", "args\n-v\n0403\n-p\n6001\n-s\nFT A1\n"},
-      {u"args a\\\\\"b c\" \"x\"\"y\" \\\"q", "args\na\\b c\nx\"y\n\"q\n"},
-      {u"args \"\" caf\u00E9", "args\n\ncaf\xC3\xA9\n"},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : contract::ArgumentCases("caf\xC3\xA9")) {
     ASSERT_EQ(Run(kChild, CommandLine(kChild, c.arguments)), 0) << ToUtf8(c.arguments);
     EXPECT_EQ(root.Read("args.txt"), ToUtf8(kChild) + "\n" + c.received);
   }

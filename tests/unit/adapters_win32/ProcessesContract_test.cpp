@@ -56,15 +56,8 @@ TEST_F(Win32ProcessesTest, TheWholeExitCodeComesBack) {
 TEST_F(Win32ProcessesTest, TheCommandLineReachesTheChildUnchanged) {
   testing_support::TempFolder temp;
   testing_support::ScopedEnv env(L"PLUMETA_TEST_OUT", (temp.Path() / "args.txt").wstring().c_str());
-  const struct {
-    const char16_t* arguments;
-    const char* received;  // argv[1..], one per line
-  } cases[] = {
-      {u"args -v 0403 -p \"6001\" -s \"FT A1\"", "args\n-v\n0403\n-p\n6001\n-s\nFT A1\n"},
-      {u"args a\\\\\"b c\" \"x\"\"y\" \\\"q", "args\na\\b c\nx\"y\n\"q\n"},
-      {u"args \"\" caf\u00E9", "args\n\ncaf\xE9\n"},
-  };
-  for (const auto& c : cases) {
+  // The child reads its arguments in the ANSI code page.
+  for (const auto& c : contract::ArgumentCases("caf\xE9")) {
     ASSERT_EQ(Run(kChild, CommandLine(kChild, c.arguments)), 0) << ToUtf8(c.arguments);
     EXPECT_EQ(temp.Read("args.txt"), ToUtf8(kChild) + "\n" + c.received);
   }
