@@ -43,6 +43,14 @@ class CaptureFixture : public ::testing::Test {
     log_mark = LogLines().size();
   }
 
+  // Loads the window for an LCD pad and starts signing; nothing of it stays recorded.
+  void LoadWindowSigningOnLcdPad() {
+    globals.g_HasLcd = true;
+    LoadWindow();
+    pad->SetTabletState(1);
+    pad->ClearCalls();
+  }
+
   // The window's form as the fake toolkit made it.
   fakes::FakeForm* Form() const { return fake.forms.Last(); }
 
