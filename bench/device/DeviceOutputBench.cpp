@@ -9,10 +9,10 @@
 
 #include <QApplication>
 #include <chrono>
-#include <cmath>
 
 #include "adapters/linux/ink/ImageFiles.h"
 #include "adapters/linux/ink/PenDataText.h"
+#include "helpers/SampleSignature.h"
 #include "support/Base64Funcs.h"
 #include "support/Log.h"
 #include "unit/device_pad/LinuxDeviceRig.h"
@@ -20,19 +20,7 @@
 namespace plumeta {
 namespace {
 
-ink::Signature TwoThousandPoints() {
-  ink::Signature sig;
-  sig.logical_width = 2000;
-  sig.logical_height = 600;
-  for (int i = 0; i < 2000; ++i) {
-    if (i % 100 == 0) sig.strokes.emplace_back();
-    const double a = i * 0.05;
-    sig.strokes.back().points.push_back(
-        ink::InkPoint{static_cast<std::int32_t>(100 + i * 0.9 + 60 * std::cos(a * 3)),
-                      static_cast<std::int32_t>(300 + 200 * std::sin(a)), i * 8});
-  }
-  return sig;
-}
+using testing_support::TwoThousandPoints;
 
 // An initialized device whose window's pad holds the signature; the log writes when `log` is set.
 struct Rig {

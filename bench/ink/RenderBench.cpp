@@ -6,26 +6,14 @@
 #include <malloc.h>
 
 #include <chrono>
-#include <cmath>
 
 #include "adapters/linux/ink/ImageFiles.h"
+#include "helpers/SampleSignature.h"
 
 namespace plumeta::ink {
 namespace {
 
-Signature TwoThousandPoints() {
-  Signature sig;
-  sig.logical_width = 2000;
-  sig.logical_height = 600;
-  for (int i = 0; i < 2000; ++i) {
-    if (i % 100 == 0) sig.strokes.emplace_back();
-    const double a = i * 0.05;
-    sig.strokes.back().points.push_back(
-        InkPoint{static_cast<std::int32_t>(100 + i * 0.9 + 60 * std::cos(a * 3)),
-                 static_cast<std::int32_t>(300 + 200 * std::sin(a)), i * 8});
-  }
-  return sig;
-}
+using testing_support::TwoThousandPoints;
 
 RenderOptions Options(bool antialias) {
   RenderOptions o;  // 1000 x 350

@@ -38,6 +38,10 @@ inline std::int32_t LongMul(std::int32_t a, std::int32_t b) {
 }
 inline std::int32_t LongDiv(std::int32_t a, std::int32_t b) { return detail::Quotient<std::int32_t>(a, b); }
 
+// A Long given to an Integer: the same value, or error 6 (overflow) outside
+// -32768 to 32767.
+inline std::int16_t IntegerFromLong(std::int32_t value) { return detail::InRange<std::int16_t>(value); }
+
 // Integer arithmetic: a + b, a - b, a * b and a \ b.
 inline std::int16_t IntegerAdd(std::int16_t a, std::int16_t b) {
   return detail::InRange<std::int16_t>(std::int64_t{a} + b);

@@ -12,9 +12,6 @@ namespace plumeta {
 
 namespace {
 
-// A Long coordinate as the 16-bit Integer the pad takes (error 6 outside -32768 to 32767).
-std::int16_t To16(std::int32_t value) { return CInt(Variant(value)); }
-
 // The entry of g_LcdButtons at an index, or null when the table has no such index.
 std::shared_ptr<LcdButton>* Entry(GlobalVars& globals, std::int32_t index) {
   if (index < 0 || static_cast<std::size_t>(index) >= globals.g_LcdButtons.size()) return nullptr;
@@ -108,7 +105,8 @@ void LcdButton::Show() {
   // In background memory the button is the rectangle with its top and bottom
   // two rows set, a clear band between them and the text in that band.
   auto write_file = [&](std::int32_t mode, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
-    const std::int16_t x16 = To16(x), y16 = To16(y), w16 = To16(w), h16 = To16(h);
+    const std::int16_t x16 = IntegerFromLong(x), y16 = IntegerFromLong(y), w16 = IntegerFromLong(w),
+                       h16 = IntegerFromLong(h);
     Required(Scrivex1()).LCDWriteFile(1, mode, x16, y16, w16, h16, 0, String());
   };
   if (p.Test(30, [&] { return !m_InBackground; })) {
@@ -122,7 +120,8 @@ void LcdButton::Show() {
     p.Step(80, [&] { m_InBackground = true; });
   }
   p.Step(100, [&] {
-    const std::int16_t x = To16(m_Left), y = To16(m_Top), w = To16(m_Width), h = To16(m_Height);
+    const std::int16_t x = IntegerFromLong(m_Left), y = IntegerFromLong(m_Top), w = IntegerFromLong(m_Width),
+                       h = IntegerFromLong(m_Height);
     Required(Scrivex1()).KeyPadAddHotSpot(m_HotSpotId, 1, x, y, w, h);
   });
   // Only a button of a living window enters the table: the window's end empties
@@ -162,7 +161,8 @@ void LcdButton::ReloadAllHotSpots() {
     if (p.Test(70, [&] { return button != nullptr; })) {
       p.Step(80, [&] {
         const LcdButton& b = *button;
-        const std::int16_t x = To16(b.m_Left), y = To16(b.m_Top), w = To16(b.m_Width), h = To16(b.m_Height);
+        const std::int16_t x = IntegerFromLong(b.m_Left), y = IntegerFromLong(b.m_Top),
+                           w = IntegerFromLong(b.m_Width), h = IntegerFromLong(b.m_Height);
         Required(b.Scrivex1()).KeyPadAddHotSpot(b.m_HotSpotId, 1, x, y, w, h);
       });
     }

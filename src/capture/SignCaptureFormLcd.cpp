@@ -13,9 +13,6 @@ namespace plumeta {
 
 namespace {
 
-// A Long coordinate as the 16-bit Integer the pad takes (error 6 outside -32768 to 32767).
-std::int16_t To16(std::int32_t value) { return CInt(Variant(value)); }
-
 String Decimal(std::int64_t value) { return DecimalText(value); }
 
 }  // namespace
@@ -31,10 +28,10 @@ void SignCaptureForm::LCDWriteString(std::int16_t i_Dest, std::int16_t i_Mode, s
                Decimal(i_YSize) + u" Text=" + i_Text);
   });
   p.Step(20, [&] {
-    const std::int16_t x = To16(i_XPos);
-    const std::int16_t y = To16(i_YPos);
-    const std::int16_t w = To16(i_XSize);
-    const std::int16_t h = To16(i_YSize);
+    const std::int16_t x = IntegerFromLong(i_XPos);
+    const std::int16_t y = IntegerFromLong(i_YPos);
+    const std::int16_t w = IntegerFromLong(i_XSize);
+    const std::int16_t h = IntegerFromLong(i_YSize);
     Required(m_Scrivex1).LcdWriteText(i_Dest, i_Mode, x, y, w, h, std::int16_t{0}, i_Text);
   });
   if (p.Test(30, [&] { return i_Dest == 0; })) {
@@ -59,10 +56,10 @@ void SignCaptureForm::LCDRefresh(std::int16_t i_Mode, std::int32_t i_XPos, std::
   bool done = false;
   if (p.Test(20, [&] { return i_Mode != 0 || !globals_.g_LcdClear; })) {
     done = p.Step(30, [&] {
-      const std::int16_t x = To16(i_XPos);
-      const std::int16_t y = To16(i_YPos);
-      const std::int16_t w = To16(i_XSize);
-      const std::int16_t h = To16(i_YSize);
+      const std::int16_t x = IntegerFromLong(i_XPos);
+      const std::int16_t y = IntegerFromLong(i_YPos);
+      const std::int16_t w = IntegerFromLong(i_XSize);
+      const std::int16_t h = IntegerFromLong(i_YSize);
       Required(m_Scrivex1).LcdRefresh(i_Mode, x, y, w, h);
     });
   } else {

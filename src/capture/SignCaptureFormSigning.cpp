@@ -9,24 +9,17 @@ namespace plumeta {
 
 // The signing area and the sign line.
 
-namespace {
-
-// A Long coordinate as the 16-bit Integer the pad takes (error 6 outside -32768 to 32767).
-std::int16_t To16(std::int32_t value) { return CInt(Variant(value)); }
-
-}  // namespace
-
 void SignCaptureForm::ShowLCDXLine() {
   const auto keep = weak_from_this().lock();
   Procedure p = Begin(globals_, modules::kSignCaptureForm, u"ShowLCDXLine");
   p.Step(10, [&] {
-    const std::int16_t x = To16(m_SigAreaLeft), y = To16(m_SigAreaTop), w = To16(m_SigAreaWidth),
-                       h = To16(m_SigAreaHeight);
+    const std::int16_t x = IntegerFromLong(m_SigAreaLeft), y = IntegerFromLong(m_SigAreaTop),
+                       w = IntegerFromLong(m_SigAreaWidth), h = IntegerFromLong(m_SigAreaHeight);
     Required(m_Scrivex1).SetLcdInkArea(x, y, w, h);
   });
   p.Step(20, [&] {
-    const std::int16_t x = To16(m_SigAreaLeft), y = To16(m_SigAreaTop), w = To16(m_SigAreaWidth),
-                       h = To16(m_SigAreaHeight);
+    const std::int16_t x = IntegerFromLong(m_SigAreaLeft), y = IntegerFromLong(m_SigAreaTop),
+                       w = IntegerFromLong(m_SigAreaWidth), h = IntegerFromLong(m_SigAreaHeight);
     Required(m_Scrivex1).SetSigningArea(1, x, y, w, h);
   });
   p.Step(30, [&] { Required(m_Scrivex1).SetLcdInkMode(2); });
@@ -60,8 +53,8 @@ void SignCaptureForm::ShowLCDXLine() {
                              LongDiv(LongMul(m_XLineHeight, 85), 100));
       });
       p.Step(230, [&] {
-        const std::int16_t x = To16(m_XLineLeft), y = To16(m_XLineTop), w = To16(m_XLineWidth),
-                           h = To16(m_XLineHeight);
+        const std::int16_t x = IntegerFromLong(m_XLineLeft), y = IntegerFromLong(m_XLineTop),
+                           w = IntegerFromLong(m_XLineWidth), h = IntegerFromLong(m_XLineHeight);
         Required(m_Scrivex1).LCDWriteFile(1, 0, x, y, w, h, 0, String());
       });
       p.Step(240, [&] { LCDWriteString(1, 3, m_XLineLeft, m_XLineTop, m_XLineWidth, m_XLineHeight, text); });

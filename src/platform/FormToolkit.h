@@ -85,6 +85,10 @@ class FormEvents {
 
 // The farthest a place or size may lie from 0, in pixels.
 inline constexpr double kMaxFormPixels = 32767;
+// The largest font size, in points, a command button takes.
+inline constexpr float kMaxFontSize = 2048;
+// The longest interval, in milliseconds, a timer takes.
+inline constexpr std::int32_t kMaxTimerInterval = 65535;
 
 // One window of the program, made from a design. Places and sizes in twips.
 // A property that the form refuses raises AutomationError 380: among them a

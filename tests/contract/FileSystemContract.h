@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "automation/AutomationError.h"
+#include "helpers/ErrorOf.h"
 #include "platform/FileSystem.h"
 
 namespace plumeta::contract {
@@ -28,26 +29,6 @@ class FileSystemContract : public ::testing::Test {
   // Returns the path of a name in the test's folder.
   String P(StringView relative) const { return impl.folder + String(relative); }
 
-  // Returns the error number an operation raises, or 0.
-  template <class F>
-  static std::int32_t ErrorOf(F&& f) {
-    try {
-      f();
-    } catch (const AutomationError& e) {
-      return e.Number();
-    }
-    return 0;
-  }
-  // Returns the error an operation raises as its number and description ("" and 0 for none).
-  template <class F>
-  static std::pair<std::int32_t, std::string> ErrorTextOf(F&& f) {
-    try {
-      f();
-    } catch (const AutomationError& e) {
-      return {e.Number(), ToUtf8(e.Description())};
-    }
-    return {0, ""};
-  }
   static Bytes B(std::string_view s) { return Bytes(s.begin(), s.end()); }
 };
 
@@ -94,7 +75,7 @@ TYPED_TEST_P(FileSystemContract, FailuresRaiseTheFileErrorNumbers) {
       {"read a missing file", [&] { fs.ReadBytes(this->P(u"Tavex\\none.bin")); }, err::kFileNotFound},
       {"remove a missing file", [&] { fs.RemoveFile(this->P(u"Tavex\\none.bin")); }, err::kFileNotFound},
   };
-  for (const auto& c : cases) EXPECT_EQ(this->ErrorOf(c.op), c.number) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(testing_support::ErrorOf(c.op), c.number) << c.what;
 }
 
 TYPED_TEST_P(FileSystemContract, WriteModesReplaceOrOverwriteTheStart) {
@@ -182,7 +163,8 @@ TYPED_TEST_P(FileSystemContract, ReadRegularFileReadsUpToTheBoundAndRefusesTheRe
       {"a missing file", u"Sig\\none.sig", 100, {err::kFileNotFound, "File not found"}},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(this->ErrorTextOf([&] { fs.ReadRegularFile(this->P(c.path), c.bound); }), c.error) << c.what;
+    EXPECT_EQ(testing_support::ErrorTextOf([&] { fs.ReadRegularFile(this->P(c.path), c.bound); }), c.error)
+        << c.what;
 }
 
 REGISTER_TYPED_TEST_SUITE_P(FileSystemContract, FilesAndFoldersExistAndGoAway,

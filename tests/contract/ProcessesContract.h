@@ -8,10 +8,50 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "automation/Text.h"
 #include "platform/Processes.h"
 
 namespace plumeta::contract {
+
+// The whole command line Windows would pass: the quoted program, a blank, the
+// arguments.
+inline String CommandLine(const String& program, const String& arguments) {
+  return u"\"" + program + u"\" " + arguments;
+}
+
+// The programs for an adapter that starts real processes: the test child
+// program at `child` (it takes "exit N" and "sleep") and a program that is
+// not there.
+struct TestChildPrograms {
+  String child;
+
+  std::pair<String, String> Exiting(std::int32_t code) const {
+    return {child, CommandLine(child, u"exit " + DecimalText(code))};
+  }
+  std::pair<String, String> Missing() const {
+    return {u"C:\\Windows\\Scrivex\\Nothing.exe", u"\"C:\\Windows\\Scrivex\\Nothing.exe\""};
+  }
+  std::pair<String, String> Endless() const { return {child, CommandLine(child, u"sleep")}; }
+};
+
+// The arguments of a command line and what a C program on Windows reads from
+// them: argv[1..], one a line. The test child program given "args" writes
+// them so; "caf\u00E9" arrives in the child's own encoding, `cafe_bytes`.
+struct ArgumentCase {
+  String arguments;
+  std::string received;
+};
+inline std::vector<ArgumentCase> ArgumentCases(const std::string& cafe_bytes) {
+  return {
+      {u"args -v 0403 -p \"6001\" -s \"FT A1\"", "args\n-v\n0403\n-p\n6001\n-s\nFT A1\n"},
+      {u"args a\\\\\"b c\" \"x\"\"y\" \\\"q", "args\na\\b c\nx\"y\n\"q\n"},
+      {u"args \"\" caf\u00E9", "args\n\n" + cafe_bytes + "\n"},
+  };
+}
 
 template <class Impl>
 class ProcessesContract : public ::testing::Test {

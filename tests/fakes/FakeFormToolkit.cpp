@@ -333,7 +333,7 @@ void FakeForm::SetProperty(StringView control, StringView property, const Varian
     p->second = d;
   } else if (property == u"FontSize") {
     const float points = CSng(value);
-    if (!(points > 0 && points <= 2048)) Raise(err::kInvalidPropertyValue);
+    if (!(points > 0 && points <= kMaxFontSize)) Raise(err::kInvalidPropertyValue);
     p->second = points;
   } else if (property == u"Visible") {
     p->second = CBool(value);
@@ -343,7 +343,7 @@ void FakeForm::SetProperty(StringView control, StringView property, const Varian
     if (on && c.design.kind == ControlKind::kTimer) c.due = now_ + CLng(c.props[u"Interval"]);
   } else if (property == u"Interval") {
     const std::int32_t ms = CLng(value);
-    if (ms < 0 || ms > 65535) Raise(err::kInvalidPropertyValue);
+    if (ms < 0 || ms > kMaxTimerInterval) Raise(err::kInvalidPropertyValue);
     p->second = ms;
     c.due = now_ + ms;
   } else {

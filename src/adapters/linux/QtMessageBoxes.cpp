@@ -3,12 +3,10 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "adapters/linux/QtText.h"
+
 namespace plumeta::adapters {
 namespace {
-
-QString ToQString(const String& text) {
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Windows' system-modal boxes stay above every window; the nearest here is an
 // application-modal box that stays on top.

@@ -11,6 +11,7 @@
 #include "TempRoot.h"
 #include "adapters/linux/formats/DrivePath.h"
 #include "automation/AutomationError.h"
+#include "helpers/ErrorOf.h"
 
 namespace plumeta::adapters {
 namespace {
@@ -96,27 +97,20 @@ TEST_F(DriveMappedFileSystemTest, ReplacingLeavesNoTemporaryFileBehind) {
 }
 
 TEST_F(DriveMappedFileSystemTest, BadPathsAndFoldersRaiseFileErrors) {
-  auto error_of = [](auto&& f) {
-    try {
-      f();
-    } catch (const AutomationError& e) {
-      return e.Number();
-    }
-    return 0;
-  };
   const String nul_path(u"C:\\a\0b", 6);
   EXPECT_FALSE(files.FileExists(nul_path));
-  EXPECT_EQ(error_of([&] { files.ReadBytes(nul_path); }), err::kBadFileNameOrNumber);
+  EXPECT_EQ(testing_support::ErrorOf([&] { files.ReadBytes(nul_path); }), err::kBadFileNameOrNumber);
   files.CreateFolder(u"C:\\Dir");
-  EXPECT_EQ(error_of([&] { files.ReadBytes(u"C:\\Dir"); }), err::kPathFileAccessError);
-  EXPECT_EQ(error_of([&] { files.WriteBytes(u"C:\\Dir", {'x'}, WriteMode::kReplace); }),
+  EXPECT_EQ(testing_support::ErrorOf([&] { files.ReadBytes(u"C:\\Dir"); }), err::kPathFileAccessError);
+  EXPECT_EQ(testing_support::ErrorOf([&] { files.WriteBytes(u"C:\\Dir", {'x'}, WriteMode::kReplace); }),
             err::kPathFileAccessError);
-  EXPECT_EQ(error_of([&] { files.CreateFolder(u"C:\\"); }), err::kPathFileAccessError);
+  EXPECT_EQ(testing_support::ErrorOf([&] { files.CreateFolder(u"C:\\"); }), err::kPathFileAccessError);
   if (::geteuid() != 0) {
     ::chmod((root.Path() / "drive_c/Dir").c_str(), 0555);
-    EXPECT_EQ(error_of([&] { files.WriteBytes(u"C:\\Dir\\x", {'x'}, WriteMode::kReplace); }),
+    EXPECT_EQ(testing_support::ErrorOf([&] { files.WriteBytes(u"C:\\Dir\\x", {'x'}, WriteMode::kReplace); }),
               err::kPermissionDenied);
-    EXPECT_EQ(error_of([&] { files.AppendLine(u"C:\\Dir\\x", "x"); }), err::kPermissionDenied);
+    EXPECT_EQ(testing_support::ErrorOf([&] { files.AppendLine(u"C:\\Dir\\x", "x"); }),
+              err::kPermissionDenied);
     ::chmod((root.Path() / "drive_c/Dir").c_str(), 0755);
   }
 }

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
-#include <regex>
 
 #include "TempRoot.h"
 #include "adapters/linux/QtMessageBoxes.h"
@@ -36,42 +35,17 @@ INSTANTIATE_TYPED_TEST_SUITE_P(Linux, MessageBoxesContract, Implementations);
 namespace plumeta {
 namespace {
 
+using contract::WithoutStamps;
 using testing_support::ScopedEnv;
 using testing_support::TempRoot;
-
-// Returns the lines of a text without their leading time stamps, which must be
-// well formed.
-std::vector<std::string> WithoutStamps(const std::string& text) {
-  std::vector<std::string> lines;
-  const std::regex stamp("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d ");
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    const std::string line = text.substr(start, end - start);
-    EXPECT_TRUE(std::regex_search(line, stamp)) << line;
-    lines.push_back(line.size() > 20 ? line.substr(20) : line);
-    start = end == std::string::npos ? text.size() : end + 1;
-  }
-  return lines;
-}
 
 TEST(UnattendedMessageBoxes, EachBoxLeavesOneLineOnStderrAndInTheLog) {
   TempRoot root;
   adapters::UnattendedMessageBoxes boxes(u"PlumetaZEVDevice2018_2", root.Path() / "messagebox.log", false);
   ::testing::internal::CaptureStderr();
-  boxes.ShowPlain(u"ERROR #13 Bitmap:LoadFromByteArray:160Type mismatch");
-  boxes.ShowWarning(u"PlumetaZEVDevice2018",
-                    u"ERROR #53 RegistryFuncs:x:10  \"File\" not found\r\nC:\\Temp\tend");
-  EXPECT_FALSE(boxes.AskYesNo(u"The pad is gone. Caf\u00E9?"));
+  EXPECT_FALSE(contract::ShowOneOfEachKind(boxes));
   const std::string err = ::testing::internal::GetCapturedStderr();
-  const std::vector<std::string> expected = {
-      "plain title=\"PlumetaZEVDevice2018_2\" text=\"ERROR #13 "
-      "Bitmap:LoadFromByteArray:160Type mismatch\"",
-      "warning title=\"PlumetaZEVDevice2018\" text=\"ERROR #53 "
-      "RegistryFuncs:x:10  \\\"File\\\" not found\\r\\nC:\\\\Temp\\tend\"",
-      "question title=\"PlumetaZEVDevice2018_2\" text=\"The pad is gone. "
-      "Caf\xC3\xA9?\" answer=No",
-  };
+  const std::vector<std::string> expected = contract::OneOfEachKindLines("No");
   EXPECT_EQ(WithoutStamps(root.Read("messagebox.log")), expected);
   EXPECT_EQ(WithoutStamps(err), expected);
 }

@@ -14,11 +14,7 @@ namespace {
 
 const String kChild = FromUtf8(PLUMETA_TEST_CHILD);
 
-// The whole command line Windows would pass: the quoted program, a blank, the
-// arguments.
-String CommandLine(const String& program, const String& arguments) {
-  return u"\"" + program + u"\" " + arguments;
-}
+using contract::CommandLine;
 
 }  // namespace
 }  // namespace plumeta
@@ -44,17 +40,11 @@ struct FakeProcessesImpl {
   }
 };
 
-struct PosixProcessesImpl {
+struct PosixProcessesImpl : TestChildPrograms {
+  PosixProcessesImpl() : TestChildPrograms{kChild} {}
   TempRoot root;
   adapters::DriveMappedFileSystem files{adapters::MachineRoot(root.Path())};
   adapters::PosixProcesses processes{files};
-  std::pair<String, String> Exiting(std::int32_t code) {
-    return {kChild, CommandLine(kChild, u"exit " + DecimalText(code))};
-  }
-  std::pair<String, String> Missing() {
-    return {u"C:\\Windows\\Scrivex\\Nothing.exe", u"\"C:\\Windows\\Scrivex\\Nothing.exe\""};
-  }
-  std::pair<String, String> Endless() { return {kChild, CommandLine(kChild, u"sleep")}; }
 };
 
 using Implementations = ::testing::Types<FakeProcessesImpl, PosixProcessesImpl>;
@@ -98,15 +88,7 @@ class PosixProcessesTest : public ::testing::Test {
 TEST_F(PosixProcessesTest, ArgumentsArriveAsACProgramOnWindowsWouldSeeThem) {
   const std::string out = (root.Path() / "args.txt").string();
   ScopedEnv env("PLUMETA_TEST_OUT", out.c_str());
-  const struct {
-    const char16_t* arguments;
-    const char* received;  // argv[1..], one per line
-  } cases[] = {
-      {u"args -v 0403 -p \"6001\" -s \"FT A1\"", "args\n-v\n0403\n-p\n6001\n-s\nFT A1\n"},
-      {u"args a\\\\\"b c\" \"x\"\"y\" \\\"q", "args\na\\b c\nx\"y\n\"q\n"},
-      {u"args \"\" caf\u00E9", "args\n\ncaf\xC3\xA9\n"},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : contract::ArgumentCases("caf\xC3\xA9")) {
     ASSERT_EQ(Run(kChild, CommandLine(kChild, c.arguments)), 0) << ToUtf8(c.arguments);
     EXPECT_EQ(root.Read("args.txt"), ToUtf8(kChild) + "\n" + c.received);
   }

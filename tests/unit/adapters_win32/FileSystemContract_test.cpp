@@ -13,7 +13,7 @@ using testing_support::TempFolder;
 struct Win32FileSystemImpl {
   TempFolder temp;
   adapters::Win32FileSystem files;
-  String folder = temp.WithSeparator();
+  String folder = WithSeparator(temp);
 };
 
 using Implementations = ::testing::Types<Win32FileSystemImpl>;
@@ -22,7 +22,7 @@ INSTANTIATE_TYPED_TEST_SUITE_P(Win32, FileSystemContract, Implementations);
 TEST(Win32FileSystem, ReplacingLeavesNoTemporaryFileAndFoldersAreNoFiles) {
   TempFolder temp;
   adapters::Win32FileSystem files;
-  const String file = temp.WithSeparator() + u"a.bin";
+  const String file = WithSeparator(temp) + u"a.bin";
   files.WriteBytes(file, {'1', '2'}, WriteMode::kReplace);
   files.WriteBytes(file, {'3'}, WriteMode::kReplace);
   int entries = 0;
@@ -32,23 +32,15 @@ TEST(Win32FileSystem, ReplacingLeavesNoTemporaryFileAndFoldersAreNoFiles) {
   }
   EXPECT_EQ(entries, 1);
 
-  auto error_of = [](auto&& f) {
-    try {
-      f();
-    } catch (const AutomationError& e) {
-      return e.Number();
-    }
-    return 0;
-  };
-  const String folder = temp.WithSeparator() + u"Dir";
+  const String folder = WithSeparator(temp) + u"Dir";
   files.CreateFolder(folder);
-  EXPECT_EQ(error_of([&] { files.ReadBytes(folder); }), err::kPathFileAccessError);
-  EXPECT_EQ(error_of([&] { files.WriteBytes(folder, {'x'}, WriteMode::kReplace); }),
+  EXPECT_EQ(testing_support::ErrorOf([&] { files.ReadBytes(folder); }), err::kPathFileAccessError);
+  EXPECT_EQ(testing_support::ErrorOf([&] { files.WriteBytes(folder, {'x'}, WriteMode::kReplace); }),
             err::kPathFileAccessError);
-  EXPECT_EQ(error_of([&] { files.RemoveFile(folder); }), err::kPathFileAccessError);
+  EXPECT_EQ(testing_support::ErrorOf([&] { files.RemoveFile(folder); }), err::kPathFileAccessError);
   const String nul_path(u"C:\\a\0b", 6);
   EXPECT_FALSE(files.FileExists(nul_path));
-  EXPECT_EQ(error_of([&] { files.ReadBytes(nul_path); }), err::kBadFileNameOrNumber);
+  EXPECT_EQ(testing_support::ErrorOf([&] { files.ReadBytes(nul_path); }), err::kBadFileNameOrNumber);
 }
 
 // What is no regular file is refused before it is opened: a pipe that a
@@ -62,7 +54,7 @@ TEST(Win32FileSystem, ReadRegularFileRefusesPipesAndDevicesWithoutOpeningThem) {
                                            1, 4096, 4096, 0, nullptr);
   ASSERT_NE(server, INVALID_HANDLE_VALUE);
   const String pipe(pipe_name.begin(), pipe_name.end());
-  const String folder = temp.WithSeparator();
+  const String folder = WithSeparator(temp);
   for (const String& path : {pipe, String(u"NUL"), String(u"\\\\.\\NUL"), folder + u"CON.txt",
                              String(u"COM1"), String(u"\\\\?\\GLOBALROOT\\Device\\Null")}) {
     try {

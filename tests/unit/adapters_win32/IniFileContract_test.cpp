@@ -19,7 +19,7 @@ struct Win32IniImpl {
   adapters::Win32FileSystem files;
   adapters::Win32CodePage codepage;
   adapters::Win32IniFile ini;
-  std::string folder = temp.AnsiWithSeparator();
+  std::string folder = AnsiWithSeparator(temp);
   std::map<std::string, std::string> texts;
   void Define(const std::string& path, const std::string& section, const std::string& key,
               const std::string& value) {

@@ -2,10 +2,6 @@
 // they leave: the same as on Linux.
 #include "contract/MessageBoxesContract.h"
 
-#include <fstream>
-#include <iterator>
-#include <regex>
-
 #include "Win32TestSupport.h"
 #include "adapters/win32/Win32MessageBoxes.h"
 
@@ -18,58 +14,26 @@ using testing_support::TempFolder;
 struct UnattendedImpl {
   TempFolder temp;
   adapters::Win32UnattendedMessageBoxes boxes{u"PlumetaZEVDevice2018_2",
-                                              temp.WithSeparator() + u"messagebox.log", false};
+                                              WithSeparator(temp) + u"messagebox.log", false};
 };
 
 using Implementations = ::testing::Types<UnattendedImpl>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Win32, MessageBoxesContract, Implementations);
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Returns the lines of a text without their leading time stamps, which must be
-// well formed.
-std::vector<std::string> WithoutStamps(const std::string& text) {
-  std::vector<std::string> lines;
-  const std::regex stamp("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d ");
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    const std::string line = text.substr(start, end - start);
-    EXPECT_TRUE(std::regex_search(line, stamp)) << line;
-    lines.push_back(line.size() > 20 ? line.substr(20) : line);
-    start = end == std::string::npos ? text.size() : end + 1;
-  }
-  return lines;
-}
-
 TEST(Win32UnattendedMessageBoxes, EachBoxLeavesOneLineInTheLog) {
   TempFolder temp;
   adapters::Win32UnattendedMessageBoxes boxes(u"PlumetaZEVDevice2018_2",
-                                              temp.WithSeparator() + u"messagebox.log", true);
+                                              WithSeparator(temp) + u"messagebox.log", true);
   ::testing::internal::CaptureStderr();
-  boxes.ShowPlain(u"ERROR #13 Bitmap:LoadFromByteArray:160Type mismatch");
-  boxes.ShowWarning(u"PlumetaZEVDevice2018",
-                    u"ERROR #53 RegistryFuncs:x:10  \"File\" not found\r\nC:\\Temp\tend");
-  EXPECT_TRUE(boxes.AskYesNo(u"The pad is gone. Caf\u00E9?"));
+  EXPECT_TRUE(ShowOneOfEachKind(boxes));
   ::testing::internal::GetCapturedStderr();
-  const std::vector<std::string> expected = {
-      "plain title=\"PlumetaZEVDevice2018_2\" text=\"ERROR #13 "
-      "Bitmap:LoadFromByteArray:160Type mismatch\"",
-      "warning title=\"PlumetaZEVDevice2018\" text=\"ERROR #53 "
-      "RegistryFuncs:x:10  \\\"File\\\" not found\\r\\nC:\\\\Temp\\tend\"",
-      "question title=\"PlumetaZEVDevice2018_2\" text=\"The pad is gone. "
-      "Caf\xC3\xA9?\" answer=Yes",
-  };
-  EXPECT_EQ(WithoutStamps(ReadFile(temp.Path() / "messagebox.log")), expected);
+  EXPECT_EQ(WithoutStamps(temp.Read("messagebox.log")), OneOfEachKindLines("Yes"));
 }
 
 TEST(Win32MessageBoxes, TheEnvironmentChoosesUnattendedBoxesAndTheirAnswer) {
   TempFolder temp;
   ScopedEnv root(L"PLUMETA_ROOT", temp.Path().wstring().c_str());
-  EXPECT_EQ(adapters::UnattendedLogPath(), temp.WithSeparator() + u"messagebox.log");
+  EXPECT_EQ(adapters::UnattendedLogPath(), WithSeparator(temp) + u"messagebox.log");
   ScopedEnv unattended(L"PLUMETA_UNATTENDED", L"1");
   ASSERT_TRUE(adapters::IsUnattendedSession());
   for (const auto& [answer, yes] : {std::pair{L"YES", true}, std::pair{L"no", false}}) {
@@ -80,7 +44,7 @@ TEST(Win32MessageBoxes, TheEnvironmentChoosesUnattendedBoxesAndTheirAnswer) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("question title=\"App\" text=\"Retry?\""), std::string::npos) << err;
   }
-  EXPECT_EQ(WithoutStamps(ReadFile(temp.Path() / "messagebox.log")),
+  EXPECT_EQ(WithoutStamps(temp.Read("messagebox.log")),
             (std::vector<std::string>{"question title=\"App\" text=\"Retry?\" answer=Yes",
                                       "question title=\"App\" text=\"Retry?\" answer=No"}));
 }

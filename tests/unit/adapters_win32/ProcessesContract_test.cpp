@@ -2,8 +2,6 @@
 // and gives back.
 #include "contract/ProcessesContract.h"
 
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "Win32TestSupport.h"
@@ -15,11 +13,7 @@ namespace {
 
 const String kChild = adapters::FromWide(testing_support::BesideThisProgram(L"plumeta_win32_test_child.exe"));
 
-// The whole command line the server passes: the quoted program, a blank, the
-// arguments.
-String CommandLine(const String& program, const String& arguments) {
-  return u"\"" + program + u"\" " + arguments;
-}
+using contract::CommandLine;
 
 }  // namespace
 }  // namespace plumeta
@@ -27,15 +21,9 @@ String CommandLine(const String& program, const String& arguments) {
 namespace plumeta::contract {
 namespace {
 
-struct Win32ProcessesImpl {
+struct Win32ProcessesImpl : TestChildPrograms {
+  Win32ProcessesImpl() : TestChildPrograms{kChild} {}
   adapters::Win32Processes processes;
-  std::pair<String, String> Exiting(std::int32_t code) {
-    return {kChild, CommandLine(kChild, u"exit " + DecimalText(code))};
-  }
-  std::pair<String, String> Missing() {
-    return {u"C:\\Windows\\Scrivex\\Nothing.exe", u"\"C:\\Windows\\Scrivex\\Nothing.exe\""};
-  }
-  std::pair<String, String> Endless() { return {kChild, CommandLine(kChild, u"sleep")}; }
 };
 
 using Implementations = ::testing::Types<Win32ProcessesImpl>;
@@ -67,21 +55,11 @@ TEST_F(Win32ProcessesTest, TheWholeExitCodeComesBack) {
 
 TEST_F(Win32ProcessesTest, TheCommandLineReachesTheChildUnchanged) {
   testing_support::TempFolder temp;
-  const auto out = temp.Path() / "args.txt";
-  testing_support::ScopedEnv env(L"PLUMETA_TEST_OUT", out.wstring().c_str());
-  const struct {
-    const char16_t* arguments;
-    const char* received;  // argv[1..], one per line
-  } cases[] = {
-      {u"args -v 0403 -p \"6001\" -s \"FT A1\"", "args\n-v\n0403\n-p\n6001\n-s\nFT A1\n"},
-      {u"args a\\\\\"b c\" \"x\"\"y\" \\\"q", "args\na\\b c\nx\"y\n\"q\n"},
-      {u"args \"\" caf\u00E9", "args\n\ncaf\xE9\n"},
-  };
-  for (const auto& c : cases) {
+  testing_support::ScopedEnv env(L"PLUMETA_TEST_OUT", (temp.Path() / "args.txt").wstring().c_str());
+  // The child reads its arguments in the ANSI code page.
+  for (const auto& c : contract::ArgumentCases("caf\xE9")) {
     ASSERT_EQ(Run(kChild, CommandLine(kChild, c.arguments)), 0) << ToUtf8(c.arguments);
-    std::ifstream in(out, std::ios::binary);
-    const std::string written{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_EQ(written, ToUtf8(kChild) + "\n" + c.received);
+    EXPECT_EQ(temp.Read("args.txt"), ToUtf8(kChild) + "\n" + c.received);
   }
   EXPECT_EQ(Run(u"C:\\Windows\\Scrivex\\Missing.exe", u"\"C:\\Windows\\Scrivex\\Missing.exe\""),
             999999999999);

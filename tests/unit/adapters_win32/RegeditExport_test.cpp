@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "Win32TestSupport.h"
@@ -73,8 +71,7 @@ TEST(RegeditExport, ValuesWrittenByTheAdapterReadBackThroughTheRegReader) {
   if (!ended) child->Kill();
   ASSERT_TRUE(ended) << "regedit did not end";
 
-  std::ifstream in(temp.Path() / "export.reg", std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  const std::string bytes = temp.Read("export.reg");
   ASSERT_FALSE(bytes.empty());
   const adapters::RegFileParseResult parsed = adapters::RegFile::Parse(bytes, u"HKEY_CURRENT_USER");
   ASSERT_TRUE(parsed.hive) << "line " << parsed.line << ": " << parsed.error;

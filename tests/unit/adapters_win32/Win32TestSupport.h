@@ -6,6 +6,7 @@
 #include <string>
 
 #include "automation/Text.h"
+#include "helpers/TempFolder.h"
 
 namespace plumeta::testing_support {
 
@@ -17,37 +18,13 @@ inline std::wstring BesideThisProgram(const std::wstring& name) {
   return path.substr(0, path.find_last_of(L"\\/") + 1) + name;
 }
 
-// A fresh folder in the temporary folder for one test case, removed with
-// everything in it afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    static unsigned counter = 0;
-    wchar_t temp[MAX_PATH] = {};
-    ::GetTempPathW(MAX_PATH, temp);
-    path_ = std::filesystem::path(temp) /
-            ("plumeta-test-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-  // The folder's Windows path, ending with a separator.
-  String WithSeparator() const {
-    const std::wstring wide = path_.wstring() + L"\\";
-    return String(wide.begin(), wide.end());
-  }
-  // The same in the ANSI code page.
-  std::string AnsiWithSeparator() const { return path_.string() + "\\"; }
-
- private:
-  std::filesystem::path path_;
-};
+// The folder's Windows path, ending with a separator.
+inline String WithSeparator(const TempFolder& folder) {
+  const std::wstring wide = folder.Path().wstring() + L"\\";
+  return String(wide.begin(), wide.end());
+}
+// The same in the ANSI code page.
+inline std::string AnsiWithSeparator(const TempFolder& folder) { return folder.Path().string() + "\\"; }
 
 // Sets an environment variable of the process for the lifetime of the object.
 class ScopedEnv {

@@ -23,7 +23,7 @@ TEST(ZolnarLibrary, ANamedLibraryIsLoadedInsteadOfOurs) {
   EXPECT_EQ(ours.err, "");
   EXPECT_EQ(ours.exitStatus, 200);
   // A copy of it under another name and path.
-  const auto copy = temp.path() / "maker.dll";
+  const auto copy = temp.Path() / "maker.dll";
   std::filesystem::copy_file(testing_support::BesideThisProgram(L"d2xx.dll"), copy);
   ProgramResult named =
       RunProgram("Zolnar.exe", "Zolnar", {"-s"}, "PLUMETA_D2XX_LIBRARY", copy.string(), temp);
@@ -38,9 +38,9 @@ TEST(ZolnarLibrary, WithoutALibraryEveryCallFailsWithStatusFour) {
   EXPECT_EQ(r.out, "FTDI Library V\nNo matching ports of 0 total FTDI ports\nExit(-4)\n");
   EXPECT_EQ(r.exitStatus, -4);
   // A DLL of that name in the current folder is not taken either.
-  std::filesystem::copy_file(testing_support::BesideThisProgram(L"d2xx.dll"), temp.path() / "missing.dll");
+  std::filesystem::copy_file(testing_support::BesideThisProgram(L"d2xx.dll"), temp.Path() / "missing.dll");
   const auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(temp.path());
+  std::filesystem::current_path(temp.Path());
   ProgramResult planted =
       RunProgram("Zolnar.exe", "Zolnar", {"-s"}, "PLUMETA_D2XX_LIBRARY", "missing.dll", temp);
   std::filesystem::current_path(previous);

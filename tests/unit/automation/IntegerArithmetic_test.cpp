@@ -4,18 +4,12 @@
 
 #include <functional>
 
+#include "helpers/ErrorOf.h"
+
 namespace plumeta {
 namespace {
 
-// Runs an operation and returns the error number it failed with, 0 when it did not fail.
-int ErrorOf(const std::function<void()>& op) {
-  try {
-    op();
-  } catch (const AutomationError& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using testing_support::ErrorOf;
 
 TEST(IntegerArithmetic, LongResultsInRange) {
   EXPECT_EQ(LongAdd(2147483646, 1), 2147483647);

@@ -43,6 +43,14 @@ class CaptureFixture : public ::testing::Test {
     log_mark = LogLines().size();
   }
 
+  // Loads the window for an LCD pad and starts signing; nothing of it stays recorded.
+  void LoadWindowSigningOnLcdPad() {
+    globals.g_HasLcd = true;
+    LoadWindow();
+    pad->SetTabletState(1);
+    pad->ClearCalls();
+  }
+
   // The window's form as the fake toolkit made it.
   fakes::FakeForm* Form() const { return fake.forms.Last(); }
 
@@ -90,14 +98,8 @@ class CaptureFixture : public ::testing::Test {
  private:
   // The messages of the log lines from line `mark` on; `mark` moves past them.
   std::vector<std::string> LogMessagesSince(std::size_t& mark) const {
-    std::vector<std::string> out;
     const auto lines = LogLines();
-    for (std::size_t i = mark; i < lines.size(); ++i) {
-      // source (25 wide), ':', date and time (17), ' ', elapsed (11), ' ', delta (7), ' ', message
-      const std::size_t at = 25 + 1 + 17 + 1 + 11 + 1 + 7 + 1;
-      if (lines[i].size() >= at && lines[i].compare(0, 8, "========") != 0)
-        out.push_back(lines[i].substr(at));
-    }
+    auto out = testing_support::MessagesFrom(lines, mark);
     mark = std::max(mark, lines.size());
     return out;
   }

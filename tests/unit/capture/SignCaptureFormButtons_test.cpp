@@ -10,12 +10,7 @@ namespace {
 
 class WindowButtons : public CaptureFixture {
  protected:
-  void SetUp() override {
-    globals.g_HasLcd = true;
-    LoadWindow();
-    pad->SetTabletState(1);
-    pad->ClearCalls();
-  }
+  void SetUp() override { LoadWindowSigningOnLcdPad(); }
   // Clicks a button as the signer would; false when the window raised no click.
   bool Click(StringView button) { return Form()->Click(button); }
   // Notes, at the moment the event is raised, how many pad calls were made.

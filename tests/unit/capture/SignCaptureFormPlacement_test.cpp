@@ -481,12 +481,7 @@ TEST_F(WindowResize, SetTopmostNeitherMovesNorResizes) {
 
 class WindowClosing : public WindowPlacement {
  protected:
-  void SetUp() override {
-    globals.g_HasLcd = true;
-    LoadWindow();
-    pad->SetTabletState(1);
-    pad->ClearCalls();
-  }
+  void SetUp() override { LoadWindowSigningOnLcdPad(); }
 };
 
 TEST_F(WindowClosing, TheSignersCloseSetsTheInkModeRaisesTheEventOnceAndSaves) {

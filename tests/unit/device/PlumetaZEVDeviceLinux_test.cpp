@@ -5,8 +5,6 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "adapters/linux/DriveMappedFileSystem.h"
 #include "adapters/linux/PosixProcesses.h"
@@ -16,6 +14,7 @@
 #include "fakes/FakePadControl.h"
 #include "fakes/FakePlatform.h"
 #include "fakes/RecordingSignatureHost.h"
+#include "helpers/TempFolder.h"
 #include "support/GlobalVars.h"
 
 namespace plumeta {
@@ -24,29 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A fresh machine root, removed afterwards.
-class MachineFolder {
- public:
-  MachineFolder() {
-    std::string pattern = (fs::temp_directory_path() / "plumeta-device-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~MachineFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& Path() const { return path_; }
-  void Write(const fs::path& relative, const std::string& bytes) const {
-    fs::create_directories((path_ / relative).parent_path());
-    std::ofstream(path_ / relative, std::ios::binary) << bytes;
-  }
-  std::string Read(const fs::path& relative) const {
-    std::ifstream in(path_ / relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
- private:
-  fs::path path_;
-};
+using MachineFolder = testing_support::TempFolder;
 
 // Sets an environment variable for the test's duration.
 class ScopedVariable {

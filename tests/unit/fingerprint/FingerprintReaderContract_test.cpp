@@ -11,6 +11,7 @@
 #include "automation/Conversions.h"
 #include "fakes/FakeFileSystem.h"
 #include "fakes/FakeFingerprintReader.h"
+#include "helpers/ErrorOf.h"
 
 namespace plumeta {
 namespace {
@@ -44,14 +45,7 @@ class FingerprintReaderContract : public ::testing::Test {
 using Makers = ::testing::Types<FakeMaker, SimulatedMaker>;
 TYPED_TEST_SUITE(FingerprintReaderContract, Makers);
 
-std::int32_t ErrorOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const AutomationError& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using testing_support::ErrorOf;
 
 TYPED_TEST(FingerprintReaderContract, MembersByNameWithoutCase) {
   const ObjectRef reader = this->maker.Make();

@@ -25,6 +25,16 @@ QAbstractButton* Button(QtWindowRig& rig, StringView name) {
   return qobject_cast<QAbstractButton*>(rig.Form()->ControlWidget(name));
 }
 
+// Stores the four placement values (texts) through the program's registry functions.
+void SavePlacement(QtWindowRig& rig, const String& top, const String& left, const String& width,
+                   const String& height) {
+  const String key = u"SOFTWARE\\\\Tavex\\\\PlumetaZEVDevice2018\\\\Properties";
+  RegKeySetString(*rig.globals, kHkeyCurrentUser, key, u"CapWinTop", top);
+  RegKeySetString(*rig.globals, kHkeyCurrentUser, key, u"CapWinLeft", left);
+  RegKeySetString(*rig.globals, kHkeyCurrentUser, key, u"CapWinWidth", width);
+  RegKeySetString(*rig.globals, kHkeyCurrentUser, key, u"CapWinHeight", height);
+}
+
 TEST(CaptureWindowOnQt, LoadsResizesClicksClosesAndKeepsItsPlacement) {
   QtWindowRig rig;
   rig.window->Load();
@@ -90,11 +100,7 @@ TEST(CaptureWindowOnQt, LoadsResizesClicksClosesAndKeepsItsPlacement) {
 
 TEST(CaptureWindowOnQt, ASavedPlacementReadsBackExactly) {
   QtWindowRig rig;
-  const String key = u"SOFTWARE\\\\Tavex\\\\PlumetaZEVDevice2018\\\\Properties";
-  RegKeySetString(*rig.globals, kHkeyCurrentUser, key, u"CapWinTop", u"1001");
-  RegKeySetString(*rig.globals, kHkeyCurrentUser, key, u"CapWinLeft", u"2003");
-  RegKeySetString(*rig.globals, kHkeyCurrentUser, key, u"CapWinWidth", u"6007");
-  RegKeySetString(*rig.globals, kHkeyCurrentUser, key, u"CapWinHeight", u"3001.5");
+  SavePlacement(rig, u"1001", u"2003", u"6007", u"3001.5");
   rig.window->Load();
   form::QtForm& form = *rig.Form();
   EXPECT_EQ(form.Top(), 1001);
@@ -112,11 +118,7 @@ TEST(CaptureWindowOnQt, ASavedPlacementReadsBackExactly) {
 
 TEST(CaptureWindowOnQt, APlacementNoScreenCanTakeIsReportedAndTheWindowStaysOnTheScreen) {
   QtWindowRig rig;
-  const String key = u"SOFTWARE\\\\Tavex\\\\PlumetaZEVDevice2018\\\\Properties";
-  RegKeySetString(*rig.globals, kHkeyCurrentUser, key, u"CapWinTop", u"1000");
-  RegKeySetString(*rig.globals, kHkeyCurrentUser, key, u"CapWinLeft", u"2000");
-  RegKeySetString(*rig.globals, kHkeyCurrentUser, key, u"CapWinWidth", u"1e30");
-  RegKeySetString(*rig.globals, kHkeyCurrentUser, key, u"CapWinHeight", u"3000");
+  SavePlacement(rig, u"1000", u"2000", u"1e30", u"3000");
   rig.window->Load();
   EXPECT_EQ(rig.boxes.Texts(),
             (std::vector<String>{u"ERROR #380 SignCaptureForm:Form_Load:420 Invalid property value",

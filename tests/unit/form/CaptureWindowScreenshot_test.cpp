@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "QtWindowRig.h"
+#include "helpers/GoldenImage.h"
 
 namespace plumeta::testing_support {
 namespace {
@@ -26,22 +27,7 @@ QImage WindowPicture(QtWindowRig& rig) {
 TEST(CaptureWindowScreenshot, AsItLoads) {
   QtWindowRig rig;
   const QImage actual = WindowPicture(rig);
-  if (qEnvironmentVariableIsSet("PLUMETA_REGENERATE_GOLDEN")) {
-    ASSERT_TRUE(actual.save(kGolden, "PNG"));
-    GTEST_SKIP() << "wrote " << kGolden;
-  }
-  QImage golden(kGolden);
-  ASSERT_FALSE(golden.isNull()) << "missing " << kGolden << "; run scripts/regenerate-window-golden.sh";
-  golden = golden.convertToFormat(QImage::Format_RGB32);
-  ASSERT_EQ(golden.size(), actual.size());
-  int differing = 0;
-  QPoint first(-1, -1);
-  for (int y = 0; y < actual.height(); ++y) {
-    for (int x = 0; x < actual.width(); ++x) {
-      if (actual.pixel(x, y) != golden.pixel(x, y) && differing++ == 0) first = QPoint(x, y);
-    }
-  }
-  EXPECT_EQ(differing, 0) << "first difference at " << first.x() << "," << first.y();
+  ExpectMatchesGolden(actual, kGolden, "scripts/regenerate-window-golden.sh");
 }
 
 // What the picture must show whatever the fonts: the client area at its

@@ -18,6 +18,7 @@
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
 #include "fakes/FakeFormToolkit.h"
+#include "helpers/ErrorOf.h"
 
 namespace plumeta {
 namespace {
@@ -133,15 +134,6 @@ class FormToolkitContract : public ::testing::Test {
     driver.Settle();
   }
 
-  static std::int32_t ErrorOf(const std::function<void()>& call) {
-    try {
-      call();
-    } catch (const AutomationError& e) {
-      return e.Number();
-    }
-    return 0;
-  }
-
   Driver driver;
   Recorder events;
   std::unique_ptr<Form> form;
@@ -215,14 +207,18 @@ TYPED_TEST(FormToolkitContract, RefusedValuesRaise380AndChangeNothing) {
   const double inf = std::numeric_limits<double>::infinity();
   const double left = f.Left(), width = f.Width();
   for (double v : {nan, inf, -inf, 1e30, -1e12}) {
-    EXPECT_EQ(this->ErrorOf([&] { f.SetLeft(v); }), err::kInvalidPropertyValue) << v;
-    EXPECT_EQ(this->ErrorOf([&] { f.SetWidth(v); }), err::kInvalidPropertyValue) << v;
-    EXPECT_EQ(this->ErrorOf([&] { f.SetProperty(u"cmdGo", u"Top", v); }), err::kInvalidPropertyValue) << v;
+    EXPECT_EQ(testing_support::ErrorOf([&] { f.SetLeft(v); }), err::kInvalidPropertyValue) << v;
+    EXPECT_EQ(testing_support::ErrorOf([&] { f.SetWidth(v); }), err::kInvalidPropertyValue) << v;
+    EXPECT_EQ(testing_support::ErrorOf([&] { f.SetProperty(u"cmdGo", u"Top", v); }),
+              err::kInvalidPropertyValue)
+        << v;
   }
-  EXPECT_EQ(this->ErrorOf([&] { f.SetHeight(-1); }), err::kInvalidPropertyValue);
-  EXPECT_EQ(this->ErrorOf([&] { f.SetProperty(u"imgPicture", u"Width", -5.0); }), err::kInvalidPropertyValue);
-  EXPECT_EQ(this->ErrorOf([&] { f.SetProperty(u"cmdGo", u"FontSize", 0.0f); }), err::kInvalidPropertyValue);
-  EXPECT_EQ(this->ErrorOf([&] { f.SetProperty(u"tmrTick", u"Interval", 70000); }),
+  EXPECT_EQ(testing_support::ErrorOf([&] { f.SetHeight(-1); }), err::kInvalidPropertyValue);
+  EXPECT_EQ(testing_support::ErrorOf([&] { f.SetProperty(u"imgPicture", u"Width", -5.0); }),
+            err::kInvalidPropertyValue);
+  EXPECT_EQ(testing_support::ErrorOf([&] { f.SetProperty(u"cmdGo", u"FontSize", 0.0f); }),
+            err::kInvalidPropertyValue);
+  EXPECT_EQ(testing_support::ErrorOf([&] { f.SetProperty(u"tmrTick", u"Interval", 70000); }),
             err::kInvalidPropertyValue);
   EXPECT_EQ(f.Left(), left);
   EXPECT_EQ(f.Width(), width);
@@ -233,8 +229,8 @@ TYPED_TEST(FormToolkitContract, RefusedValuesRaise380AndChangeNothing) {
 
 TYPED_TEST(FormToolkitContract, AMissingControlOrPropertyRaises438) {
   Form& f = *this->form;
-  EXPECT_EQ(this->ErrorOf([&] { f.GetProperty(u"cmdNone", u"Left"); }), err::kNoSuchMember);
-  EXPECT_EQ(this->ErrorOf([&] { f.SetProperty(u"cmdGo", u"Colour", 1); }), err::kNoSuchMember);
+  EXPECT_EQ(testing_support::ErrorOf([&] { f.GetProperty(u"cmdNone", u"Left"); }), err::kNoSuchMember);
+  EXPECT_EQ(testing_support::ErrorOf([&] { f.SetProperty(u"cmdGo", u"Colour", 1); }), err::kNoSuchMember);
 }
 
 TYPED_TEST(FormToolkitContract, ClicksReachTheEventsButNotFromADisabledButton) {
@@ -260,9 +256,9 @@ TYPED_TEST(FormToolkitContract, UnloadingTellsTheReasonAndLeavesOnly91) {
   f.Unload();
   EXPECT_EQ(this->events.events, (std::vector<std::string>{"QueryUnload(1)", "Unload"}));
   EXPECT_FALSE(f.IsLoaded());
-  EXPECT_EQ(this->ErrorOf([&] { f.Left(); }), err::kObjectNotSet);
-  EXPECT_EQ(this->ErrorOf([&] { f.SetProperty(u"cmdGo", u"Enabled", true); }), err::kObjectNotSet);
-  EXPECT_EQ(this->ErrorOf([&] { f.Unload(); }), err::kObjectNotSet);
+  EXPECT_EQ(testing_support::ErrorOf([&] { f.Left(); }), err::kObjectNotSet);
+  EXPECT_EQ(testing_support::ErrorOf([&] { f.SetProperty(u"cmdGo", u"Enabled", true); }), err::kObjectNotSet);
+  EXPECT_EQ(testing_support::ErrorOf([&] { f.Unload(); }), err::kObjectNotSet);
 }
 
 TYPED_TEST(FormToolkitContract, TheCloseCommandUnloadsWithReasonZero) {

@@ -14,6 +14,7 @@
 #include "capture/LcdButton.h"
 #include "capture/SignCaptureForm.h"
 #include "fakes/FakePlatform.h"
+#include "helpers/GoldenImage.h"
 #include "helpers/OpenedLcdPad.h"
 #include "support/GlobalVars.h"
 #include "support/Log.h"
@@ -104,22 +105,7 @@ QImage DrawPages() {
 
 TEST(CaptureWindowLcd, PagesOfAnAnnotationWithButtonsAndSignLine) {
   const QImage actual = DrawPages();
-  if (qEnvironmentVariableIsSet("PLUMETA_REGENERATE_GOLDEN")) {
-    ASSERT_TRUE(actual.save(kGolden, "PNG"));
-    GTEST_SKIP() << "wrote " << kGolden;
-  }
-  QImage golden(kGolden);
-  ASSERT_FALSE(golden.isNull()) << "missing " << kGolden << "; run scripts/regenerate-pad-golden.sh";
-  golden = golden.convertToFormat(QImage::Format_RGB32);
-  ASSERT_EQ(golden.size(), actual.size());
-  int differing = 0;
-  QPoint first(-1, -1);
-  for (int y = 0; y < actual.height(); ++y) {
-    for (int x = 0; x < actual.width(); ++x) {
-      if (actual.pixel(x, y) != golden.pixel(x, y) && differing++ == 0) first = QPoint(x, y);
-    }
-  }
-  EXPECT_EQ(differing, 0) << "first difference at " << first.x() << "," << first.y();
+  testing_support::ExpectMatchesGolden(actual, kGolden, "scripts/regenerate-pad-golden.sh");
 }
 
 // What the memories hold after each page, independent of the font's shapes.

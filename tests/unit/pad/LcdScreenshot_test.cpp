@@ -10,6 +10,7 @@
 #include "adapters/linux/pad/LcdImage.h"
 #include "adapters/linux/pad/ScrivexControl.h"
 #include "automation/Conversions.h"
+#include "helpers/GoldenImage.h"
 
 namespace plumeta::pad {
 namespace {
@@ -47,24 +48,7 @@ QImage DrawScene() {
 
 TEST(LcdScreenshot, TwoButtonsAndALineOfText) {
   const QImage actual = DrawScene();
-  if (qEnvironmentVariableIsSet("PLUMETA_REGENERATE_GOLDEN")) {
-    ASSERT_TRUE(actual.save(kGolden, "PNG"));
-    GTEST_SKIP() << "wrote " << kGolden;
-  }
-  QImage golden(kGolden);
-  ASSERT_FALSE(golden.isNull()) << "missing " << kGolden << "; run scripts/regenerate-pad-golden.sh";
-  golden = golden.convertToFormat(QImage::Format_RGB32);
-  ASSERT_EQ(golden.size(), actual.size());
-  int differing = 0;
-  QPoint first(-1, -1);
-  for (int y = 0; y < actual.height(); ++y) {
-    for (int x = 0; x < actual.width(); ++x) {
-      if (actual.pixel(x, y) != golden.pixel(x, y)) {
-        if (differing++ == 0) first = QPoint(x, y);
-      }
-    }
-  }
-  EXPECT_EQ(differing, 0) << "first difference at " << first.x() << "," << first.y();
+  testing_support::ExpectMatchesGolden(actual, kGolden, "scripts/regenerate-pad-golden.sh");
 }
 
 // The picture shows what the memories hold: two framed buttons at the left

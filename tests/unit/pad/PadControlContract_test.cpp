@@ -45,12 +45,7 @@ struct ScrivexSide {
   std::shared_ptr<PadControl> Fresh() { return rig.factory->CreateWindowlessControl(); }
   void Sign() {
     control->SetTabletState(1);
-    auto& device = rig.factory->Device();
-    device.PenDown(100, 200);
-    rig.clock.Advance(10);
-    device.PenMove(400, 260);
-    rig.clock.Advance(10);
-    device.PenUp(700, 300);
+    rig.DrawStroke();
   }
   bool Display(std::int32_t x, std::int32_t y) {
     return rig.factory->Device().Lcd().Pixel(LcdMemory::Plane::kDisplay, x, y);

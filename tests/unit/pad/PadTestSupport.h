@@ -85,6 +85,15 @@ struct PadRig : IniOnFiles {
     o.signer_script_name = "test script";
     factory = std::make_unique<LinuxObjectFactory>(ini, files, clock, o);
   }
+  // Draws one stroke of three points on the virtual pad, 10 ms apart.
+  void DrawStroke() {
+    auto& device = factory->Device();
+    device.PenDown(100, 200);
+    clock.Advance(10);
+    device.PenMove(400, 260);
+    clock.Advance(10);
+    device.PenUp(700, 300);
+  }
   fakes::ManualClock clock;
   std::ostringstream notes;
   std::unique_ptr<LinuxObjectFactory> factory;

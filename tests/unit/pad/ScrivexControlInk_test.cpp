@@ -20,12 +20,8 @@ class InkTest : public ::testing::Test {
     rig.files.AddFolder(u"C:\\Sig");
     auto ctl = rig.factory->CreateHostedControl();
     ctl->SetTabletState(1);
+    rig.DrawStroke();
     auto& device = rig.factory->Device();
-    device.PenDown(100, 200);
-    rig.clock.Advance(10);
-    device.PenMove(400, 260);
-    rig.clock.Advance(10);
-    device.PenUp(700, 300);
     device.PenDown(900, 900);
     device.PenUp(950, 1000);
     signed_ = ctl;

@@ -36,8 +36,7 @@ TEST_F(D2xxLibrary, RecordsHaveTheFixedByteLayout) {
   std::uint32_t count = 1;
   ASSERT_EQ(FT_GetDeviceInfoList(reinterpret_cast<DeviceListNode*>(bytes), &count), D2XX_OK);
   EXPECT_EQ(count, 1u);
-  const unsigned char head[16] = {3,    0,    0,    0,    8,    0,    0,    0,
-                                  0x01, 0x60, 0x03, 0x04, 0x44, 0x33, 0x22, 0x11};
+  const unsigned char head[16] = {3, 0, 0, 0, 8, 0, 0, 0, 0x01, 0x60, 0x03, 0x04, 0x44, 0x33, 0x22, 0x11};
   EXPECT_EQ(std::memcmp(bytes, head, 16), 0);
   EXPECT_STREQ(reinterpret_cast<const char*>(bytes + 16), "SN");
   EXPECT_STREQ(reinterpret_cast<const char*>(bytes + 32), "Pad");
@@ -60,8 +59,8 @@ TEST_F(D2xxLibrary, WritesNoMoreRecordsThanThereIsRoomFor) {
 
 TEST_F(D2xxLibrary, LongTextsAreCutToTheirFieldsAndZeroTerminated) {
   const std::string longText(100, 'x');
-  ASSERT_EQ(Use("device serial=" + longText + " desc=" + longText + " manf=" + longText +
-                " mid=" + longText + "\n"),
+  ASSERT_EQ(Use("device serial=" + longText + " desc=" + longText + " manf=" + longText + " mid=" + longText +
+                "\n"),
             1u);
   DeviceListNode node;
   std::uint32_t count = 1;
@@ -163,7 +162,7 @@ TEST_F(D2xxLibrary, LibraryVersionAndFailuresComeFromTheTable) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(FT_CreateDeviceInfoList(&count), D2XX_IO_ERROR);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "d2xx: " + (temp.path() / "bad.txt").string() + ":2: bad number \"x\" for library\n");
+            "d2xx: " + (temp.Path() / "bad.txt").string() + ":2: bad number \"x\" for library\n");
   EXPECT_EQ(FT_GetLibraryVersion(&version), D2XX_IO_ERROR);
   count = 1;
   DeviceListNode node;
@@ -172,11 +171,11 @@ TEST_F(D2xxLibrary, LibraryVersionAndFailuresComeFromTheTable) {
 }
 
 TEST_F(D2xxLibrary, ATableThatIsNoRegularFileOrTooLargeFailsWithStatus4) {
-  const std::string folder = (temp.path() / "folder").string();
+  const std::string folder = (temp.Path() / "folder").string();
   std::filesystem::create_directory(folder);
-  const std::string fifo = (temp.path() / "pipe").string();
+  const std::string fifo = (temp.Path() / "pipe").string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  const std::string large = (temp.path() / "large.txt").string();
+  const std::string large = (temp.Path() / "large.txt").string();
   {
     // Comment lines only: the size alone makes it unreadable.
     std::ofstream out(large, std::ios::binary);
@@ -207,7 +206,7 @@ TEST_F(D2xxLibrary, ATableThatIsNoRegularFileOrTooLargeFailsWithStatus4) {
   setenv("D2XX_DEVICE_TABLE", large.c_str(), 1);
   std::uint32_t count = 7;
   EXPECT_NE(FT_CreateDeviceInfoList(&count), D2XX_IO_ERROR);
-  setenv("D2XX_DEVICE_TABLE", (temp.path() / "none.txt").c_str(), 1);
+  setenv("D2XX_DEVICE_TABLE", (temp.Path() / "none.txt").c_str(), 1);
   EXPECT_EQ(FT_CreateDeviceInfoList(&count), D2XX_OK);
   EXPECT_EQ(count, 0u);
 }

@@ -1,5 +1,24 @@
 #pragma once
 
+// Runs a program for a test and gives back what it wrote and its exit status.
+
+#include <string>
+
+#include "helpers/TempFolder.h"
+
+namespace plumeta::testing {
+
+// What a finished program wrote (on Windows, CR LF read as LF) and its exit status.
+struct ProgramResult {
+  std::string out;
+  std::string err;
+  int exitStatus = -1;
+};
+
+using TempFolder = testing_support::TempFolder;
+
+}  // namespace plumeta::testing
+
 #ifdef _WIN32
 #include "ProgramRunWin32.h"
 #else
@@ -16,43 +35,11 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include <string>
 #include <vector>
 
 extern char** environ;
 
 namespace plumeta::testing {
-
-// What a finished program wrote and its exit status.
-struct ProgramResult {
-  std::string out;
-  std::string err;
-  int exitStatus = -1;
-};
-
-// A temporary folder, removed with everything in it at the end of the test.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "plumeta-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
-  // Writes a file into the folder and returns its path.
-  std::string Write(const std::string& name, const std::string& text) const {
-    std::filesystem::path file = path_ / name;
-    std::ofstream(file, std::ios::binary) << text;
-    return file.string();
-  }
-
- private:
-  std::filesystem::path path_;
-};
 
 inline std::string ReadAll(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -81,14 +68,12 @@ inline ProgramResult RunProgram(const std::string& program, const std::string& a
   for (auto& a : argStore) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  const std::string outPath = (temp.path() / "stdout.txt").string();
-  const std::string errPath = (temp.path() / "stderr.txt").string();
+  const std::string outPath = (temp.Path() / "stdout.txt").string();
+  const std::string errPath = (temp.Path() / "stderr.txt").string();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   ProgramResult result;
   pid_t pid = 0;
   int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());

@@ -1,7 +1,8 @@
 #pragma once
 
-// ProgramRun.h on Windows: runs a program with CreateProcess, its standard
-// output and error going to files, and reads back the whole 32-bit exit code.
+// ProgramRun.h on Windows (included from there): runs a program with
+// CreateProcess, its standard output and error going to files, and reads back
+// the whole 32-bit exit code.
 
 #include <windows.h>
 
@@ -14,41 +15,6 @@
 #include <vector>
 
 namespace plumeta::testing {
-
-// What a finished program wrote (CR LF line ends read as LF) and its exit status.
-struct ProgramResult {
-  std::string out;
-  std::string err;
-  int exitStatus = -1;
-};
-
-// A temporary folder, removed with everything in it at the end of the test.
-class TempFolder {
- public:
-  TempFolder() {
-    static unsigned counter = 0;
-    wchar_t temp[MAX_PATH] = {};
-    ::GetTempPathW(MAX_PATH, temp);
-    path_ = std::filesystem::path(temp) /
-            ("plumeta-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
-  // Writes a file into the folder and returns its path.
-  std::string Write(const std::string& name, const std::string& text) const {
-    std::filesystem::path file = path_ / name;
-    std::ofstream(file, std::ios::binary) << text;
-    return file.string();
-  }
-
- private:
-  std::filesystem::path path_;
-};
 
 // Returns the bytes of a file with each CR LF read as LF; a lone LF, which a
 // Windows console program does not write, shows as "<LF>".
@@ -119,8 +85,8 @@ inline ProgramResult RunProgram(const std::string& program, const std::string& a
   static unsigned run = 0;
   ++run;
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  const auto outPath = temp.path() / ("stdout-" + std::to_string(run) + ".txt");
-  const auto errPath = temp.path() / ("stderr-" + std::to_string(run) + ".txt");
+  const auto outPath = temp.Path() / ("stdout-" + std::to_string(run) + ".txt");
+  const auto errPath = temp.Path() / ("stderr-" + std::to_string(run) + ".txt");
   HANDLE out = ::CreateFileW(outPath.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   HANDLE err = ::CreateFileW(errPath.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,

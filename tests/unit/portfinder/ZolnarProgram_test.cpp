@@ -41,23 +41,20 @@ class ZolnarProgram : public ::testing::Test {
  protected:
   // Runs Zolnar with the table text as its device table.
   ProgramResult Run(const std::string& table, const std::vector<std::string>& args) {
-    return RunProgram(ZOLNAR_PATH, "Zolnar", args, "D2XX_DEVICE_TABLE",
-                      temp.Write("devices.txt", table), temp);
+    return RunProgram(ZOLNAR_PATH, "Zolnar", args, "D2XX_DEVICE_TABLE", temp.Write("devices.txt", table),
+                      temp);
   }
 
   TempFolder temp;
 };
 
 TEST_F(ZolnarProgram, NoDeviceReportsZeroPortsAndExitsZero) {
-  const std::string expected =
-      "FTDI Library V3.2.16\nNo matching ports of 0 total FTDI ports\nExit(0)\n";
+  const std::string expected = "FTDI Library V3.2.16\nNo matching ports of 0 total FTDI ports\nExit(0)\n";
   // An empty table, a missing file and no variable at all all mean no devices.
   for (const std::optional<std::string>& table :
        {std::optional<std::string>(temp.Write("empty.txt", "# nothing here\n\n")),
-        std::optional<std::string>((temp.path() / "missing.txt").string()),
-        std::optional<std::string>()}) {
-    ProgramResult r =
-        RunProgram(ZOLNAR_PATH, "Zolnar", {"-vid", "0403"}, "D2XX_DEVICE_TABLE", table, temp);
+        std::optional<std::string>((temp.Path() / "missing.txt").string()), std::optional<std::string>()}) {
+    ProgramResult r = RunProgram(ZOLNAR_PATH, "Zolnar", {"-vid", "0403"}, "D2XX_DEVICE_TABLE", table, temp);
     EXPECT_EQ(r.out, expected) << table.value_or("(no variable)");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.exitStatus, 0);
@@ -78,19 +75,17 @@ TEST_F(ZolnarProgram, TwoMatchesReportBothAndExitZero) {
                        "COM12 VID/PID:0403/6015 dev:232R manf:Kabelwerk\n"
                        "      sn:KB4712A desc:Serial Cable\n"
                        "      FTDI Driver V2.c.1c\n\n" +
-                       kPadReport +
-                       "2 matching of 3 total FTDI ports\n1st match is COM12\nExit(0)\n");
+                       kPadReport + "2 matching of 3 total FTDI ports\n1st match is COM12\nExit(0)\n");
   EXPECT_EQ(r.exitStatus, 0);
 }
 
 TEST_F(ZolnarProgram, ATotalOfOneSaysPortWithoutS) {
   const std::string table = "library 0x010a00\ndevice vid=0403 pid=6001 port=4 type=99\n";
   ProgramResult match = Run(table, {});
-  EXPECT_EQ(
-      match.out,
-      "FTDI Library V1.a.0\n"
-      "COM4  VID/PID:0403/6001 dev:UNKNOWN manf:\n      sn: desc:\n      FTDI Driver V0.0.0\n\n"
-      "1 matching of 1 total FTDI port\n1st match is COM4\nExit(4)\n");
+  EXPECT_EQ(match.out,
+            "FTDI Library V1.a.0\n"
+            "COM4  VID/PID:0403/6001 dev:UNKNOWN manf:\n      sn: desc:\n      FTDI Driver V0.0.0\n\n"
+            "1 matching of 1 total FTDI port\n1st match is COM4\nExit(4)\n");
   EXPECT_EQ(match.exitStatus, 4);
   ProgramResult none = Run(table, {"-pid", "7110"});
   EXPECT_EQ(none.out, "FTDI Library V1.a.0\nNo matching ports of 1 total FTDI port\nExit(0)\n");
@@ -114,8 +109,8 @@ TEST_F(ZolnarProgram, SilentModeWritesNothingAndKeepsTheStatus) {
 }
 
 TEST_F(ZolnarProgram, OptionsInCapitalsActAsLowerCaseButValuesKeepTheirCase) {
-  ProgramResult upper = Run(kThreeDevices, {"-VID", "0403", "-PiD", "6001", "-SN", "TAVEXBSB",
-                                            "-Manf", "Tavex", "-DESC", "Tavex Pad"});
+  ProgramResult upper = Run(kThreeDevices, {"-VID", "0403", "-PiD", "6001", "-SN", "TAVEXBSB", "-Manf",
+                                            "Tavex", "-DESC", "Tavex Pad"});
   EXPECT_EQ(upper.exitStatus, 7);
   EXPECT_NE(upper.out.find("1 matching of 3 total FTDI ports\n"), std::string::npos);
   ProgramResult silent = Run(kThreeDevices, {"-S", "-pid", "6001"});
@@ -160,8 +155,7 @@ TEST_F(ZolnarProgram, SingleMatchWithoutComPortExitsMinusOne) {
 TEST_F(ZolnarProgram, DeviceThatCannotBeOpenedCountsOnlyInTheTotal) {
   const std::string pad = "device vid=0403 pid=6001 port=7 serial=TAVEXBSB\n";
   for (const char* status : {"2", "3"}) {
-    const std::string skipped =
-        std::string("device vid=0403 pid=6001 port=9 open=") + status + "\n";
+    const std::string skipped = std::string("device vid=0403 pid=6001 port=9 open=") + status + "\n";
     for (const std::string& table : {skipped + pad, pad + skipped}) {
       ProgramResult r = Run(table, {"-pid", "6001"});
       EXPECT_EQ(r.exitStatus, 7) << table;
@@ -202,8 +196,7 @@ TEST_F(ZolnarProgram, NinthValueOfAListIsIgnoredAndItsArgumentReadOnItsOwn) {
     std::vector<std::string> args;
     for (int i = 0; i < 8; ++i) {
       args.push_back(option);
-      args.push_back(std::string(option) == "-vid" || std::string(option) == "-pid" ? "6001"
-                                                                                    : "Tavex");
+      args.push_back(std::string(option) == "-vid" || std::string(option) == "-pid" ? "6001" : "Tavex");
     }
     ProgramResult eight = Run(kThreeDevices, args);
     EXPECT_NE(eight.out, "") << option;
@@ -260,8 +253,7 @@ TEST_F(ZolnarProgram, HelpWritesTheUsageAndEndsAtOnce) {
     EXPECT_EQ(r.exitStatus, 0);
   }
   // As the value of -sn it is a serial number.
-  ProgramResult value =
-      Run(std::string(kThreeDevices) + "device pid=7110 port=5 serial=-h\n", {"-sn", "-h"});
+  ProgramResult value = Run(std::string(kThreeDevices) + "device pid=7110 port=5 serial=-h\n", {"-sn", "-h"});
   EXPECT_EQ(value.err, "");
   EXPECT_EQ(value.exitStatus, 5);
   EXPECT_NE(value.out.find("sn:-h desc:"), std::string::npos);
@@ -283,18 +275,15 @@ TEST_F(ZolnarProgram, LibraryFailureStillWritesSummaryAndExitsWithNegatedStatus)
            Case{"FT_EE_Read", noMatch, Exits(-4, 252)},
            Case{"FT_Close", noMatch, Exits(-4, 252)},
        }) {
-    ProgramResult r =
-        Run(std::string(kThreeDevices) + "fail " + c.function + " 4\n", {"-pid", "6001"});
+    ProgramResult r = Run(std::string(kThreeDevices) + "fail " + c.function + " 4\n", {"-pid", "6001"});
     EXPECT_EQ(r.out, "FTDI Library V3.2.16\n" + c.summary) << c.function;
     EXPECT_EQ(r.exitStatus, c.exitStatus) << c.function;
   }
   // The two version calls only leave their texts empty.
-  ProgramResult library =
-      Run(std::string(kThreeDevices) + "fail FT_GetLibraryVersion 4\n", {"-pid", "6001"});
+  ProgramResult library = Run(std::string(kThreeDevices) + "fail FT_GetLibraryVersion 4\n", {"-pid", "6001"});
   EXPECT_EQ(library.out.substr(0, 20), "FTDI Library V\nCOM7 ");
   EXPECT_EQ(library.exitStatus, 7);
-  ProgramResult driver =
-      Run(std::string(kThreeDevices) + "fail FT_GetDriverVersion 4\n", {"-pid", "6001"});
+  ProgramResult driver = Run(std::string(kThreeDevices) + "fail FT_GetDriverVersion 4\n", {"-pid", "6001"});
   EXPECT_NE(driver.out.find("desc:Tavex Pad\n      FTDI Driver V\n\n"), std::string::npos);
   EXPECT_EQ(driver.exitStatus, 7);
 }
@@ -331,17 +320,16 @@ TEST_F(ZolnarProgram, ExitStatusNeverTurnsIntoAnotherPort) {
 TEST_F(ZolnarProgram, MalformedTableNamesFileAndLine) {
   const std::string table = "# fine\ndevice port=7\ndevice colour=blue\n";
   ProgramResult r = Run(table, {});
-  EXPECT_EQ(r.err,
-            "d2xx: " + (temp.path() / "devices.txt").string() + ":3: unknown key \"colour\"\n");
+  EXPECT_EQ(r.err, "d2xx: " + (temp.Path() / "devices.txt").string() + ":3: unknown key \"colour\"\n");
   EXPECT_EQ(r.out, "FTDI Library V\nNo matching ports of 0 total FTDI ports\nExit(-4)\n");
   EXPECT_EQ(r.exitStatus, Exits(-4, 252));
 }
 
 TEST_F(ZolnarProgram, AFolderOrADeviceAsTableEndsWithStatus4) {
 #ifdef _WIN32
-  const std::vector<std::string> tables{temp.path().string()};
+  const std::vector<std::string> tables{temp.Path().string()};
 #else
-  const std::vector<std::string> tables{temp.path().string(), std::string("/dev/zero")};
+  const std::vector<std::string> tables{temp.Path().string(), std::string("/dev/zero")};
 #endif
   for (const std::string& table : tables) {
     ProgramResult r = RunProgram(ZOLNAR_PATH, "Zolnar", {}, "D2XX_DEVICE_TABLE", table, temp);

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "adapters/linux/QtPictureLoader.h"
+#include "adapters/linux/QtText.h"
 #include "adapters/linux/form/QtFormToolkit.h"
 #include "adapters/linux/pad/ScrivexControl.h"
 #include "adapters/linux/pad/VirtualPadDevice.h"
@@ -20,14 +21,6 @@
 namespace plumeta::form {
 
 namespace {
-
-QString Q(StringView text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
-
-String S(const QString& text) { return text.toStdU16String(); }
-
-// The largest font and timer interval a control takes.
-constexpr float kMaxFontSize = 2048;
-constexpr std::int32_t kMaxInterval = 65535;
 
 // The caption as a reader sees it: "&" marks drop out, "&&" stays one "&".
 String WithoutAccelerator(StringView caption) {
@@ -80,7 +73,7 @@ QtForm::QtForm(QtFormToolkit& toolkit, const FormDesign& design, FormEvents& eve
   }
   if (design.max_button) flags |= Qt::WindowMaximizeButtonHint;
   window_ = new FormWindow(flags);
-  window_->setWindowTitle(Q(design.caption));
+  window_->setWindowTitle(adapters::ToQString(design.caption));
   if (design.back_color != kDefaultColor) {
     QPalette palette = window_->palette();
     palette.setColor(QPalette::Window, SystemColour(design.back_color, palette));
@@ -155,13 +148,13 @@ void QtForm::BuildControl(Control& c) {
       return;
     }
     case ControlKind::kCommandButton: {
-      auto* button = new QPushButton(Q(d.caption), window_);
+      auto* button = new QPushButton(adapters::ToQString(d.caption), window_);
       button->setAccessibleName(
-          Q(d.accessible_name.empty() ? WithoutAccelerator(d.caption) : d.accessible_name));
-      if (!d.tool_tip.empty()) button->setToolTip(Q(d.tool_tip));
+          adapters::ToQString(d.accessible_name.empty() ? WithoutAccelerator(d.caption) : d.accessible_name));
+      if (!d.tool_tip.empty()) button->setToolTip(adapters::ToQString(d.tool_tip));
       if (!d.font_name.empty() || d.font_size > 0) {
         QFont font = button->font();
-        if (!d.font_name.empty()) font.setFamily(Q(d.font_name));
+        if (!d.font_name.empty()) font.setFamily(adapters::ToQString(d.font_name));
         if (d.font_size > 0) font.setPointSizeF(d.font_size);
         font.setBold(d.font_bold);
         button->setFont(font);
@@ -379,12 +372,12 @@ WindowState QtForm::State() {
 
 String QtForm::Caption() {
   Require();
-  return S(window_->windowTitle());
+  return adapters::FromQString(window_->windowTitle());
 }
 
 void QtForm::SetCaption(const String& caption) {
   Require();
-  window_->setWindowTitle(Q(caption));
+  window_->setWindowTitle(adapters::ToQString(caption));
 }
 
 void QtForm::Show() {
@@ -494,7 +487,9 @@ bool QtForm::PressButton(StringView accessible_name) {
   if (!loaded_ || !window_ || !window_->isVisible()) return false;
   for (Control& c : controls_) {
     auto* button = qobject_cast<QAbstractButton*>(c.widget.data());
-    if (button == nullptr || !EqualsIgnoreCase(S(button->accessibleName()), accessible_name)) continue;
+    if (button == nullptr ||
+        !EqualsIgnoreCase(adapters::FromQString(button->accessibleName()), accessible_name))
+      continue;
     if (!button->isVisible() || !button->isEnabled()) return false;
     button->click();  // the form may be gone now
     return true;
@@ -575,7 +570,8 @@ Variant QtForm::GetProperty(StringView control, StringView property) {
   if (EqualsIgnoreCase(property, u"Enabled")) return w->isEnabled();
   if (c.design.kind == ControlKind::kCommandButton) {
     if (EqualsIgnoreCase(property, u"FontSize")) return c.font_size;
-    if (EqualsIgnoreCase(property, u"Caption")) return S(static_cast<QAbstractButton*>(w)->text());
+    if (EqualsIgnoreCase(property, u"Caption"))
+      return adapters::FromQString(static_cast<QAbstractButton*>(w)->text());
   }
   Raise(err::kNoSuchMember);
 }
@@ -588,7 +584,7 @@ void QtForm::SetProperty(StringView control, StringView property, const Variant&
       c.timer_enabled = CBool(value);
     } else if (EqualsIgnoreCase(property, u"Interval")) {
       const std::int32_t ms = CLng(value);
-      if (ms < 0 || ms > kMaxInterval) Raise(err::kInvalidPropertyValue);
+      if (ms < 0 || ms > kMaxTimerInterval) Raise(err::kInvalidPropertyValue);
       c.interval = ms;
     } else {
       Raise(err::kNoSuchMember);
@@ -643,7 +639,7 @@ void QtForm::SetProperty(StringView control, StringView property, const Variant&
       return;
     }
     if (EqualsIgnoreCase(property, u"Caption")) {
-      static_cast<QAbstractButton*>(w)->setText(Q(CStr(value)));
+      static_cast<QAbstractButton*>(w)->setText(adapters::ToQString(CStr(value)));
       return;
     }
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "adapters/linux/QtText.h"
 #include "adapters/linux/ink/InkCanvas.h"
 #include "adapters/linux/ink/InkError.h"
 #include "adapters/linux/ink/InkLayout.h"
@@ -25,7 +26,7 @@ void DrawCaption(QPainter& painter, const RenderOptions& options, const std::u16
   const QRect area(margin, margin, std::max(1, options.width - 2 * margin),
                    std::max(1, options.height - 2 * margin));
   painter.drawText(area, Qt::AlignLeft | (at_bottom ? Qt::AlignBottom : Qt::AlignTop),
-                   QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+                   adapters::ToQString(text));
 }
 
 }  // namespace

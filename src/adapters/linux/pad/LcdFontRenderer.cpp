@@ -7,12 +7,10 @@
 #include <QString>
 #include <algorithm>
 
+#include "adapters/linux/QtText.h"
+
 namespace plumeta::pad {
 namespace {
-
-QString ToQString(const String& text) {
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Texts longer than this are cut before measuring or drawing (far wider than any LCD).
 constexpr std::size_t kMaxChars = 4096;
@@ -23,7 +21,7 @@ LcdFontRenderer::LcdFontRenderer() { SetFont(12, u"Arial"); }
 
 void LcdFontRenderer::SetFont(std::int32_t pixel_height, const String& face) {
   height_ = std::clamp(pixel_height, 1, 512);
-  QFont font(ToQString(face.empty() ? String(u"Arial") : face));
+  QFont font(adapters::ToQString(face.empty() ? String(u"Arial") : face));
   font.setStyleStrategy(QFont::NoAntialias);
   font.setHintingPreference(QFont::PreferFullHinting);
   // An LCD font's height is its whole line, ascent and descent: the largest
@@ -42,7 +40,7 @@ void LcdFontRenderer::SetFont(std::int32_t pixel_height, const String& face) {
 std::string LcdFontRenderer::ResolvedFamily() const { return QFontInfo(font_).family().toStdString(); }
 
 std::int32_t LcdFontRenderer::TextWidth(const String& text) const {
-  const QString q = ToQString(text.size() > kMaxChars ? text.substr(0, kMaxChars) : text);
+  const QString q = adapters::ToQString(text.size() > kMaxChars ? text.substr(0, kMaxChars) : text);
   return std::max(0, QFontMetrics(font_).horizontalAdvance(q));
 }
 
@@ -62,7 +60,7 @@ LcdBitmap LcdFontRenderer::Render(const String& text) const {
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setFont(font_);
     painter.setPen(Qt::black);
-    const QString q = ToQString(text.size() > kMaxChars ? text.substr(0, kMaxChars) : text);
+    const QString q = adapters::ToQString(text.size() > kMaxChars ? text.substr(0, kMaxChars) : text);
     painter.drawText(0, QFontMetrics(font_).ascent(), q);
   }
   for (std::int32_t y = 0; y < out.height; ++y) {

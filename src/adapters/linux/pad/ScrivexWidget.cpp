@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "adapters/linux/QtText.h"
 #include "adapters/linux/pad/ScrivexControl.h"
 
 namespace plumeta::pad {
@@ -45,8 +46,7 @@ void ScrivexWidget::paintEvent(QPaintEvent*) {
     const int height = fontMetrics().height() + 4;
     painter.setPen(Qt::darkGray);
     painter.drawText(QRect(area.x() + 4, area.bottom() + 1 - height, area.width() - 8, height),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+                     Qt::AlignLeft | Qt::AlignVCenter, adapters::ToQString(text));
     area.setHeight(std::max(area.height() - height, 1));
   };
   band(control_->AnnotationInWidget(), control_->AnnotationText());
