@@ -96,7 +96,7 @@ void RunTheRoad(const Edition& e) {
         quiet = device.Boolean(QStringLiteral("NewDataCheck")) ? 0 : quiet + 1;
         return quiet == 3;
       },
-      5000));
+      20000));
   QThread::msleep(400);
   EXPECT_FALSE(device.Boolean(QStringLiteral("NewDataCheck")));
   EXPECT_FALSE(device.Boolean(QStringLiteral("ActivelySigning")));

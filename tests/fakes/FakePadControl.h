@@ -46,8 +46,13 @@ class FakePadControl : public PadControl {
   std::int32_t load_points = -1;
 
   // Makes the member fail with the error number (by name as recorded, e.g.
-  // "LCDSetFont", "TabletState", or "#109").
-  void Fail(const std::string& member, std::int32_t number) { failures_[member] = number; }
+  // "LCDSetFont", "TabletState", or "#109"); number 0 makes it succeed again.
+  void Fail(const std::string& member, std::int32_t number) {
+    if (number == 0)
+      failures_.erase(member);
+    else
+      failures_[member] = number;
+  }
 
   // The recorded calls without property gets.
   std::vector<std::string> Calls() const {
