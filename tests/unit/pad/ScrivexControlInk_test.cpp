@@ -168,6 +168,19 @@ TEST_F(InkTest, SignatureFileRoundTripThroughTheControl) {
   } catch (const AutomationError& e) {
     EXPECT_EQ(e.Number(), err::kFileNotFound);
   }
+
+  // A pipe or a file beyond any signature file's size is not read at all.
+  rig.files.AddSpecialFile(u"C:\\Sig\\pipe.sig");
+  rig.files.AddFile(u"C:\\Sig\\huge.sig", std::vector<std::uint8_t>(16 * 1024 * 1024 + 1, 0x55));
+  for (const char16_t* refused : {u"C:\\Sig\\pipe.sig", u"C:\\Sig\\huge.sig"}) {
+    try {
+      Call(*wrong, u"ImportSigFile", {String(refused)});
+      ADD_FAILURE() << "read " << ToUtf8(refused);
+    } catch (const AutomationError& e) {
+      EXPECT_EQ(e.Number(), err::kPathFileAccessError);
+    }
+    EXPECT_EQ(wrong->numberOfTabletPoints(), 0);
+  }
 }
 
 // Every image format code writes its kind of file; an unknown code writes nothing.
