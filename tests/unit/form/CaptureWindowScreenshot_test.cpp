@@ -1,5 +1,5 @@
 // A picture of the capture window as it loads, offscreen, compared pixel by
-// pixel with the checked-in PNG. scripts/regenerate-window-golden.sh writes
+// pixel with the checked-in PNG. scripts/regenerate-golden.sh window writes
 // the PNG anew (after a deliberate change); the picture depends on the
 // machine's fonts, so it is made and compared on one kind of machine.
 
@@ -27,7 +27,7 @@ QImage WindowPicture(QtWindowRig& rig) {
 TEST(CaptureWindowScreenshot, AsItLoads) {
   QtWindowRig rig;
   const QImage actual = WindowPicture(rig);
-  ExpectMatchesGolden(actual, kGolden, "scripts/regenerate-window-golden.sh");
+  ExpectMatchesGolden(actual, kGolden, "scripts/regenerate-golden.sh window");
 }
 
 // What the picture must show whatever the fonts: the client area at its

@@ -1,7 +1,7 @@
 // The capture window's LCD drawing (buttons, a paged annotation, the sign
 // line) run on our pad control and the virtual pad. Each page the signer sees
 // is pictured; the pictures side by side are compared pixel by pixel with the
-// checked-in PNG (scripts/regenerate-pad-golden.sh writes it anew).
+// checked-in PNG (scripts/regenerate-golden.sh pad writes it anew).
 
 #include <gtest/gtest.h>
 
@@ -105,7 +105,7 @@ QImage DrawPages() {
 
 TEST(CaptureWindowLcd, PagesOfAnAnnotationWithButtonsAndSignLine) {
   const QImage actual = DrawPages();
-  testing_support::ExpectMatchesGolden(actual, kGolden, "scripts/regenerate-pad-golden.sh");
+  testing_support::ExpectMatchesGolden(actual, kGolden, "scripts/regenerate-golden.sh pad");
 }
 
 // What the memories hold after each page, independent of the font's shapes.

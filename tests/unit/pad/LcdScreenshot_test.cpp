@@ -1,6 +1,6 @@
 // A picture of the LCD after the program's drawing of two buttons and a line
 // of text, compared pixel by pixel with the checked-in PNG.
-// scripts/regenerate-pad-golden.sh writes the PNG anew (after a deliberate change).
+// scripts/regenerate-golden.sh pad writes the PNG anew (after a deliberate change).
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ QImage DrawScene() {
 
 TEST(LcdScreenshot, TwoButtonsAndALineOfText) {
   const QImage actual = DrawScene();
-  testing_support::ExpectMatchesGolden(actual, kGolden, "scripts/regenerate-pad-golden.sh");
+  testing_support::ExpectMatchesGolden(actual, kGolden, "scripts/regenerate-golden.sh pad");
 }
 
 // The picture shows what the memories hold: two framed buttons at the left

@@ -4,14 +4,6 @@
 
 namespace plumeta::bus {
 
-QString ToQString(StringView text) {
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-String FromQString(const QString& text) {
-  return String(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
-}
-
 QString BracedGuid(StringView guid) {
   return QLatin1Char('{') + ToQString(guid).toUpper() + QLatin1Char('}');
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "adapters/linux/QtText.h"
 #include "automation/Text.h"
 #include "support/Edition.h"
 
@@ -50,9 +51,7 @@ class BusNames {
 // Returns an identifier as a braced upper-case GUID ("{04047B91-...}").
 QString BracedGuid(StringView guid);
 
-// Returns the Qt form of a program text.
-QString ToQString(StringView text);
-// Returns the program form of a Qt text.
-String FromQString(const QString& text);
+using adapters::FromQString;
+using adapters::ToQString;
 
 }  // namespace plumeta::bus
