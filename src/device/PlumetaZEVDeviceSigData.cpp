@@ -27,8 +27,9 @@ namespace {
 
 // What begins fingerprint data, as text or as a file.
 constexpr StringView kFingerprintPrefix = u"FINGERPRINT|";
-// The largest signature or fingerprint file SetSigData reads.
-constexpr std::uint64_t kMaxSigFileBytes = std::uint64_t{16} * 1024 * 1024;
+// The largest signature or fingerprint file SetSigData reads: what the pad
+// control would read of a signature file.
+constexpr std::uint64_t kMaxSigFileBytes = pad::kMaxSigFileBytes;
 
 // Returns the UTF-16 code units of a text as bytes, low byte first.
 ByteArray CodeUnitBytes(StringView text) {

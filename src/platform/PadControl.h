@@ -54,13 +54,13 @@ inline constexpr DispId kSetLcdCompression = 160;
 inline constexpr DispId kSetLcdRetryCount = 168;
 
 // Ids whose role the program does not fix; the control gives each a meaning of its own.
-inline constexpr DispId kUnnamed3 = 3;      // property, a number
+inline constexpr DispId kUnnamed3 = 3;  // property, a number
 // Property: the window writes its Boolean time stamp setting here as it does
 // into ImageTimeStamp (22); a control must keep its ink shown and unchanged
 // whatever it holds (ours: the hosted widget shows the time stamp).
 inline constexpr DispId kUnnamed21 = 21;
-inline constexpr DispId kUnnamed23 = 23;    // property
-inline constexpr DispId kUnnamed24 = 24;    // property
+inline constexpr DispId kUnnamed23 = 23;  // property
+inline constexpr DispId kUnnamed24 = 24;  // property
 // Property: the window writes True here; a control must keep its ink shown
 // and black (ours: a Boolean, the hosted widget smooths its ink).
 inline constexpr DispId kUnnamed25 = 25;
@@ -76,6 +76,10 @@ inline constexpr DispId kUnnamed186 = 186;  // method, one argument
 // Events.
 inline constexpr DispId kPenDownEvent = 10;
 inline constexpr DispId kPenUpEvent = 11;
+
+// The largest signature file a pad control reads: a signature file holds a few
+// kilobytes, and the bound keeps a huge file from being read into memory.
+inline constexpr std::uint64_t kMaxSigFileBytes = std::uint64_t{16} * 1024 * 1024;
 }  // namespace pad
 
 // The signature pad control. The program reaches it by member name and by
@@ -141,6 +145,7 @@ class PadControl : public Dispatch {
   virtual std::int32_t SigCompressionMode();
   virtual void SetSigCompressionMode(std::int32_t v);
   virtual String SigGetShortKey();
+  // Loads the ink of a signature file of at most pad::kMaxSigFileBytes bytes.
   virtual bool ImportSigFile(const String& path);
   virtual bool ExportSigFile(const String& path);
 

@@ -289,10 +289,7 @@ void ScrivexControl::SetSigCompressionMode(std::int32_t v) {
 String ScrivexControl::SigGetShortKey() { return ink::ShortKey(sig_); }
 
 bool ScrivexControl::ImportSigFile(const String& path) {
-  // A signature file is a few kilobytes; the bound keeps a huge file or a
-  // device named as one from being read into memory.
-  constexpr std::uint64_t kMaxSigFileBytes = std::uint64_t{16} * 1024 * 1024;
-  const std::vector<std::uint8_t> bytes = files_.ReadRegularFile(path, kMaxSigFileBytes);
+  const std::vector<std::uint8_t> bytes = files_.ReadRegularFile(path, pad::kMaxSigFileBytes);
   Adopt(InkCall(padErr::kSigFile, u"the signature file cannot be read",
                 [&] { return ink::ReadSigFile(bytes, key_); }));
   return true;
