@@ -72,4 +72,18 @@ inline std::vector<std::string> OneOfEachKindLines(const std::string& answer) {
   };
 }
 
+// Asks unattended boxes told to answer Yes nine questions, a plain box coming
+// between the sixth and the seventh, and expects Yes three times in a row and
+// then No, again and again: a question asked for ever still ends.
+inline void ExpectYesThreeTimesInARowThenNo(MessageBoxes& boxes) {
+  ::testing::internal::CaptureStderr();
+  std::vector<bool> answers;
+  for (int i = 0; i < 9; ++i) {
+    answers.push_back(boxes.AskYesNo(u"Retry?"));
+    if (i == 5) boxes.ShowPlain(u"a plain box between questions");
+  }
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(answers, (std::vector<bool>{true, true, true, false, true, true, true, false, true}));
+}
+
 }  // namespace plumeta::contract

@@ -15,7 +15,7 @@ namespace plumeta::adapters {
 
 UnattendedMessageBoxes::UnattendedMessageBoxes(String app_title, std::filesystem::path log_file,
                                                bool answer_yes)
-    : app_title_(std::move(app_title)), log_file_(std::move(log_file)), answer_yes_(answer_yes) {}
+    : app_title_(std::move(app_title)), log_file_(std::move(log_file)), answer_(answer_yes) {}
 
 bool UnattendedMessageBoxes::AnswerYesFromEnvironment() {
   const char* answer = std::getenv("PLUMETA_ANSWER");
@@ -29,8 +29,7 @@ void UnattendedMessageBoxes::ShowWarning(const String& title, const String& text
 }
 
 bool UnattendedMessageBoxes::AskYesNo(const String& text) {
-  const bool yes = answer_yes_ && yes_in_a_row_ < kMaxYesInARow;
-  yes_in_a_row_ = yes ? yes_in_a_row_ + 1 : 0;
+  const bool yes = answer_.Next();
   Record("question", app_title_, text, yes ? "Yes" : "No");
   return yes;
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "adapters/linux/formats/UnattendedAnswer.h"
 #include "platform/MessageBoxes.h"
 
 namespace plumeta::adapters {
@@ -11,14 +12,10 @@ namespace plumeta::adapters {
 //   <yyyy-mm-dd hh:mm:ss> <plain|warning|question> title="..." text="..."
 // (a question adds " answer=Yes" or " answer=No"), with \, ", CR, LF and TAB in
 // the texts written as \\, \", \r, \n and \t. Plain boxes and questions carry
-// the application's title. The question answers No unless told to answer Yes;
-// then it answers Yes at most kMaxYesInARow times in a row and No the next
-// time, so that a question asked again and again (a pad that stays away) ends.
+// the application's title. The question answers No unless told to answer Yes,
+// and then as UnattendedAnswer says.
 class UnattendedMessageBoxes : public MessageBoxes {
  public:
-  // How many questions in a row are answered Yes before one is answered No.
-  static constexpr int kMaxYesInARow = 3;
-
   UnattendedMessageBoxes(String app_title, std::filesystem::path log_file, bool answer_yes);
 
   // Returns whether $PLUMETA_ANSWER asks the question to be answered Yes
@@ -34,8 +31,7 @@ class UnattendedMessageBoxes : public MessageBoxes {
 
   String app_title_;
   std::filesystem::path log_file_;
-  bool answer_yes_;
-  int yes_in_a_row_ = 0;
+  UnattendedAnswer answer_;
 };
 
 }  // namespace plumeta::adapters

@@ -44,8 +44,9 @@ void Win32UnattendedMessageBoxes::ShowWarning(const String& title, const String&
 }
 
 bool Win32UnattendedMessageBoxes::AskYesNo(const String& text) {
-  Record("question", app_title_, text, answer_yes_ ? "Yes" : "No");
-  return answer_yes_;
+  const bool yes = answer_.Next();
+  Record("question", app_title_, text, yes ? "Yes" : "No");
+  return yes;
 }
 
 void Win32UnattendedMessageBoxes::Record(const char* kind, const String& title, const String& text,

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "adapters/linux/formats/UnattendedAnswer.h"
 #include "platform/MessageBoxes.h"
 
 namespace plumeta::adapters {
@@ -25,11 +26,11 @@ class Win32MessageBoxes : public MessageBoxes {
 // Message boxes where nobody answers them: each box writes one line (the same
 // line as on Linux, see MessageBoxLine) to standard error and appends it to a
 // log file, and returns at once; the question answers No unless told to
-// answer Yes.
+// answer Yes, and then as UnattendedAnswer says.
 class Win32UnattendedMessageBoxes : public MessageBoxes {
  public:
   Win32UnattendedMessageBoxes(String app_title, String log_file, bool answer_yes)
-      : app_title_(std::move(app_title)), log_file_(std::move(log_file)), answer_yes_(answer_yes) {}
+      : app_title_(std::move(app_title)), log_file_(std::move(log_file)), answer_(answer_yes) {}
 
   void ShowPlain(const String& text) override;
   void ShowWarning(const String& title, const String& text) override;
@@ -40,7 +41,7 @@ class Win32UnattendedMessageBoxes : public MessageBoxes {
 
   String app_title_;
   String log_file_;
-  bool answer_yes_;
+  UnattendedAnswer answer_;
 };
 
 // Returns whether nobody can answer a box: %PLUMETA_UNATTENDED% is "1", or the

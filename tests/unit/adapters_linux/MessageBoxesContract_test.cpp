@@ -35,6 +35,7 @@ INSTANTIATE_TYPED_TEST_SUITE_P(Linux, MessageBoxesContract, Implementations);
 namespace plumeta {
 namespace {
 
+using contract::ExpectYesThreeTimesInARowThenNo;
 using contract::WithoutStamps;
 using testing_support::ScopedEnv;
 using testing_support::TempRoot;
@@ -71,14 +72,7 @@ TEST(UnattendedMessageBoxes, ThePlumetaAnswerVariableTurnsTheAnswerToYes) {
 TEST(UnattendedMessageBoxes, YesIsGivenThreeTimesInARowThenNo) {
   TempRoot root;
   adapters::UnattendedMessageBoxes boxes(u"T", root.Path() / "messagebox.log", true);
-  ::testing::internal::CaptureStderr();
-  std::vector<bool> answers;
-  for (int i = 0; i < 9; ++i) {
-    answers.push_back(boxes.AskYesNo(u"Retry?"));
-    if (i == 5) boxes.ShowPlain(u"a plain box between questions");
-  }
-  ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(answers, (std::vector<bool>{true, true, true, false, true, true, true, false, true}));
+  ExpectYesThreeTimesInARowThenNo(boxes);
   const std::string log = root.Read("messagebox.log");
   EXPECT_NE(log.find("text=\"Retry?\" answer=No"), std::string::npos);
 }

@@ -30,6 +30,13 @@ TEST(Win32UnattendedMessageBoxes, EachBoxLeavesOneLineInTheLog) {
   EXPECT_EQ(WithoutStamps(temp.Read("messagebox.log")), OneOfEachKindLines("Yes"));
 }
 
+TEST(Win32UnattendedMessageBoxes, YesIsGivenThreeTimesInARowThenNo) {
+  TempFolder temp;
+  adapters::Win32UnattendedMessageBoxes boxes(u"T", WithSeparator(temp) + u"messagebox.log", true);
+  ExpectYesThreeTimesInARowThenNo(boxes);
+  EXPECT_NE(temp.Read("messagebox.log").find("text=\"Retry?\" answer=No"), std::string::npos);
+}
+
 TEST(Win32MessageBoxes, TheEnvironmentChoosesUnattendedBoxesAndTheirAnswer) {
   TempFolder temp;
   ScopedEnv root(L"PLUMETA_ROOT", temp.Path().wstring().c_str());
