@@ -1,12 +1,12 @@
 #include <array>
 #include <cstdio>
 #include <functional>
-#include <limits>
 #include <utility>
 
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
 #include "automation/Dispatch.h"
+#include "automation/IntegerArithmetic.h"
 #include "automation/Procedure.h"
 #include "capture/SignCaptureForm.h"
 #include "device/DeviceReach.h"
@@ -49,13 +49,7 @@ constexpr RenderNumbers kSigDataNumbers{{640, 650, 660, 670, 680, 690, 700, 720,
 
 // Returns (a × b) div 100 in 32-bit arithmetic, the division truncating toward
 // zero; error 6 when the product leaves the 32-bit range.
-std::int32_t PercentOf(std::int32_t a, std::int32_t b) {
-  const std::int64_t product = std::int64_t{a} * b;
-  if (product < std::numeric_limits<std::int32_t>::min() ||
-      product > std::numeric_limits<std::int32_t>::max())
-    Raise(err::kOverflow);
-  return static_cast<std::int32_t>(product / 100);
-}
+std::int32_t PercentOf(std::int32_t a, std::int32_t b) { return LongDiv(LongMul(a, b), 100); }
 
 // Returns the UTC time as 17 digits: year, month, day, hour, minute, second, milliseconds.
 String TimeDigits(const DateTime& t) {
