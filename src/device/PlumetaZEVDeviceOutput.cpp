@@ -1,12 +1,12 @@
 #include <array>
 #include <cstdio>
 #include <functional>
-#include <limits>
 #include <utility>
 
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
 #include "automation/Dispatch.h"
+#include "automation/IntegerArithmetic.h"
 #include "automation/Procedure.h"
 #include "capture/SignCaptureForm.h"
 #include "device/DeviceReach.h"
@@ -40,22 +40,18 @@ constexpr std::int32_t kBigPadSize = 3000;
 struct RenderNumbers {
   // The eight copies; the pen data has two numbers (read, write).
   std::array<std::int32_t, 9> copies;
+  // The image width and height as asked; the default of each, when 0 is asked, at +20.
+  std::array<std::int32_t, 2> image_size;
   // The justification test; the steps it guards follow at +10, +20, +30 and, otherwise, +50.
   std::int32_t justify;
   std::int32_t pen_width;
 };
-constexpr RenderNumbers kGetImageNumbers{{510, 520, 530, 540, 550, 560, 570, 590, 600}, 630, 700};
-constexpr RenderNumbers kSigDataNumbers{{640, 650, 660, 670, 680, 690, 700, 720, 730}, 740, 810};
+constexpr RenderNumbers kGetImageNumbers{{510, 520, 530, 540, 550, 560, 570, 590, 600}, {400, 450}, 630, 700};
+constexpr RenderNumbers kSigDataNumbers{{640, 650, 660, 670, 680, 690, 700, 720, 730}, {520, 570}, 740, 810};
 
 // Returns (a × b) div 100 in 32-bit arithmetic, the division truncating toward
 // zero; error 6 when the product leaves the 32-bit range.
-std::int32_t PercentOf(std::int32_t a, std::int32_t b) {
-  const std::int64_t product = std::int64_t{a} * b;
-  if (product < std::numeric_limits<std::int32_t>::min() ||
-      product > std::numeric_limits<std::int32_t>::max())
-    Raise(err::kOverflow);
-  return static_cast<std::int32_t>(product / 100);
-}
+std::int32_t PercentOf(std::int32_t a, std::int32_t b) { return LongDiv(LongMul(a, b), 100); }
 
 // Returns the UTC time as 17 digits: year, month, day, hour, minute, second, milliseconds.
 String TimeDigits(const DateTime& t) {
@@ -75,6 +71,21 @@ ByteArray BytesOf(Variant value) {
 String TextOf(Variant value) {
   if (auto* text = std::get_if<String>(&value)) return std::move(*text);
   return CStr(value);
+}
+
+// Sets the image size the host asked for; a side of 0 takes its default.
+void SetImageSize(Procedure& p, const RenderNumbers& n, std::int32_t x_size, std::int32_t y_size,
+                  const ObjectSource& img) {
+  if (x_size != 0) {
+    p.Step(n.image_size[0], [&] { PutByName(img(), u"ImageXSize", x_size); });
+  } else {
+    p.Step(n.image_size[0] + 20, [&] { PutByName(img(), u"ImageXSize", kDefaultImageXSize); });
+  }
+  if (y_size != 0) {
+    p.Step(n.image_size[1], [&] { PutByName(img(), u"ImageYSize", y_size); });
+  } else {
+    p.Step(n.image_size[1] + 20, [&] { PutByName(img(), u"ImageYSize", kDefaultImageYSize); });
+  }
 }
 
 // Copies the pen data and what shapes its image from the window's pad control
@@ -156,16 +167,7 @@ String PlumetaZEVDevice::GetImage(std::int32_t ImageXSize, std::int32_t ImageYSi
   } else if (p.Test(360, [&] { return CInt(pad()->numberOfTabletPoints()) > 0; })) {
     p.Step(370, [&] { CallByName(img(), u"ClearTablet"); });
     p.Step(380, [&] { PutByName(img(), u"ImageFileFormat", globals_.g_ImageFileFormat); });
-    if (ImageXSize != 0) {
-      p.Step(400, [&] { PutByName(img(), u"ImageXSize", ImageXSize); });
-    } else {
-      p.Step(420, [&] { PutByName(img(), u"ImageXSize", kDefaultImageXSize); });
-    }
-    if (ImageYSize != 0) {
-      p.Step(450, [&] { PutByName(img(), u"ImageYSize", ImageYSize); });
-    } else {
-      p.Step(470, [&] { PutByName(img(), u"ImageYSize", kDefaultImageYSize); });
-    }
+    SetImageSize(p, kGetImageNumbers, ImageXSize, ImageYSize, img);
     p.Step(490, [&] { CallByName(img(), u"ClearTablet"); });
     p.Step(500, [&] { PutByName(img(), u"EncryptionMode", std::int16_t{0}); });
     CopyToRenderInstance(p, kGetImageNumbers, pad, img);
@@ -251,16 +253,7 @@ String PlumetaZEVDevice::GetSigData(std::int32_t& DataType, std::int32_t ImageXS
     bool big_pad = false;
     p.Step(490, [&] { big_pad = CInt(pad()->GetUnnamed(pad::kUnnamed3)) > kBigPadSize; });
     p.Step(500, [&] { CallByName(img(), u"ClearTablet"); });
-    if (ImageXSize != 0) {
-      p.Step(520, [&] { PutByName(img(), u"ImageXSize", ImageXSize); });
-    } else {
-      p.Step(540, [&] { PutByName(img(), u"ImageXSize", kDefaultImageXSize); });
-    }
-    if (ImageYSize != 0) {
-      p.Step(570, [&] { PutByName(img(), u"ImageYSize", ImageYSize); });
-    } else {
-      p.Step(590, [&] { PutByName(img(), u"ImageYSize", kDefaultImageYSize); });
-    }
+    SetImageSize(p, kSigDataNumbers, ImageXSize, ImageYSize, img);
     p.Step(610, [&] {
       CallByName(img(), u"SetAntiAliasParameters", {std::int16_t{1}, std::int16_t{300}, std::int16_t{400}});
     });

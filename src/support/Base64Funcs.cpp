@@ -23,27 +23,14 @@ constexpr std::uint8_t kPad = 61;  // "="
 constexpr std::size_t kBufferedGroups = 1024;
 
 struct Maps {
-  // The character code of each 6-bit value.
-  std::uint8_t encode[64];
   // The 6-bit value of each character code below 128; 255 outside the alphabet.
   std::uint8_t decode[128];
-  // The encode map widened to text.
-  char16_t encode_text[64];
 };
 
 Maps BuildMaps() {
   Maps maps{};
-  int v = 0;
-  for (char c = 'A'; c <= 'Z'; ++c) maps.encode[v++] = static_cast<std::uint8_t>(c);
-  for (char c = 'a'; c <= 'z'; ++c) maps.encode[v++] = static_cast<std::uint8_t>(c);
-  for (char c = '0'; c <= '9'; ++c) maps.encode[v++] = static_cast<std::uint8_t>(c);
-  maps.encode[v++] = '+';
-  maps.encode[v++] = '/';
   for (auto& d : maps.decode) d = kNotInAlphabet;
-  for (std::uint8_t i = 0; i < 64; ++i) {
-    maps.decode[maps.encode[i]] = i;
-    maps.encode_text[i] = maps.encode[i];
-  }
+  for (std::uint8_t i = 0; i < 64; ++i) maps.decode[static_cast<std::uint8_t>(base64::kAlphabet[i])] = i;
   return maps;
 }
 
@@ -243,11 +230,11 @@ String Base64Encode2(GlobalVars& globals, const ByteArray& i_Bytes, std::int32_t
   }
   const std::int64_t k = 3 * static_cast<std::int64_t>(groups);
   if (k < n) {
-    const char16_t* map = TheMaps().encode_text;
+    const auto map = [](std::uint32_t v) { return static_cast<char16_t>(base64::kAlphabet[v]); };
     const std::uint32_t b0 = in[k];
     const std::uint32_t b1 = k + 1 < n ? in[k + 1] : 0;
-    const char16_t last[4] = {map[b0 >> 2], map[((b0 & 3) << 4) | (b1 >> 4)],
-                              k + 1 < n ? map[(b1 & 15) << 2] : u'=', u'='};
+    const char16_t last[4] = {map(b0 >> 2), map(((b0 & 3) << 4) | (b1 >> 4)),
+                              k + 1 < n ? map((b1 & 15) << 2) : u'=', u'='};
     out.append(last, 4);
   }
   return out;
