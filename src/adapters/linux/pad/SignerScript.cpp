@@ -147,8 +147,9 @@ SignerScript ParseSignerScript(std::string_view text) {
 std::vector<ScriptAction> ScriptTimeline(const std::vector<ScriptStep>& steps) {
   std::vector<ScriptAction> out;
   std::int32_t pending = 0;  // the delay the next action waits for
-  auto add = [&](ScriptAction::Kind kind, ScriptSpace space, ScriptPoint at) {
-    out.push_back(ScriptAction{kind, pending, space, at, std::string(), std::string()});
+  auto add = [&](ScriptAction::Kind kind, ScriptSpace space, ScriptPoint at, const std::string& button = {},
+                 const std::string& file = {}) {
+    out.push_back(ScriptAction{kind, pending, space, at, button, file});
     pending = 0;
   };
   for (const auto& step : steps) {
@@ -177,16 +178,13 @@ std::vector<ScriptAction> ScriptTimeline(const std::vector<ScriptStep>& steps) {
         add(ScriptAction::Kind::kConnect, ScriptSpace::kLcd, {});
         break;
       case ScriptStep::Kind::kClick:
-        add(ScriptAction::Kind::kClick, ScriptSpace::kLcd, {});
-        out.back().button = step.button;
+        add(ScriptAction::Kind::kClick, ScriptSpace::kLcd, {}, step.button);
         break;
       case ScriptStep::Kind::kClose:
         add(ScriptAction::Kind::kClose, ScriptSpace::kLcd, {});
         break;
       case ScriptStep::Kind::kSnapshot:
-        add(ScriptAction::Kind::kSnapshot, ScriptSpace::kLcd, {});
-        out.back().button = step.button;
-        out.back().file = step.file;
+        add(ScriptAction::Kind::kSnapshot, ScriptSpace::kLcd, {}, step.button, step.file);
         break;
     }
   }
