@@ -177,6 +177,19 @@ class ProgramRig {
   std::vector<qint64> pids_;
 };
 
+// Reads a program's output into `out` until a line holds `text` or the program
+// ends; returns whether the text came within `timeout_ms`.
+inline bool WaitForLine(QProcess& program, QString& out, const QString& text, int timeout_ms) {
+  return WaitFor(
+             [&] {
+               program.waitForReadyRead(10);
+               out += QString::fromUtf8(program.readAllStandardOutput());
+               return out.contains(text) || program.state() == QProcess::NotRunning;
+             },
+             timeout_ms) &&
+         out.contains(text);
+}
+
 // A device object as a host reaches it: blocking calls over the host's
 // connection (its callbacks, if any, are answered on another thread).
 struct RemoteDevice {
