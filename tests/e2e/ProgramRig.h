@@ -140,8 +140,13 @@ class ProgramRig {
   };
   // Runs a program of this rig (its environment, the rig's bus as the session bus) to its end.
   Run RunProgram(const QString& program, const QStringList& arguments, int timeout_ms) {
+    return RunProcess(program, arguments, HostEnvironment(), timeout_ms);
+  }
+  // Runs a program in `environment` to its end (killed after `timeout_ms`).
+  static Run RunProcess(const QString& program, const QStringList& arguments,
+                        const QProcessEnvironment& environment, int timeout_ms) {
     QProcess p;
-    p.setProcessEnvironment(HostEnvironment());
+    p.setProcessEnvironment(environment);
     p.start(program, arguments);
     Run run;
     if (!p.waitForFinished(timeout_ms)) {
