@@ -80,13 +80,7 @@ TEST(Hosts, AHostKilledWhileWaitingForTheSignerEndsItsObjectAndTheServer) {
              {QStringLiteral("--build"), bus::ToQString(e.deliverable), QStringLiteral("--root"), rig.Root(),
               QStringLiteral("--timeout"), QStringLiteral("120")});
   QString out;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        host.waitForReadyRead(10);
-        out += QString::fromUtf8(host.readAllStandardOutput());
-        return out.contains(QStringLiteral("waiting for the signer"));
-      },
-      ProgramRig::kCallMs))
+  ASSERT_TRUE(WaitForLine(host, out, QStringLiteral("waiting for the signer"), ProgramRig::kCallMs))
       << out.toStdString() << host.readAllStandardError().toStdString();
   QDBusConnection watcher = rig.Bus().Connect();
   const qint64 pid = rig.ServerPid(watcher, BusNames(e).BusName());

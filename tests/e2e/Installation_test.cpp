@@ -14,11 +14,6 @@ namespace {
 
 using bus::ToQString;
 
-QByteArray Bytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Every entry below a folder with its kind, bytes or target, and time of change.
 QStringList Snapshot(const QString& folder) {
   QStringList entries;
@@ -32,7 +27,7 @@ QStringList Snapshot(const QString& folder) {
     } else if (info.isDir()) {
       what += QStringLiteral("folder ") + QString::number(info.lastModified().toMSecsSinceEpoch());
     } else {
-      what += QString::fromLatin1(Bytes(info.filePath()).toHex()) + QLatin1Char(' ') +
+      what += QString::fromLatin1(ProgramRig::ReadFile(info.filePath()).toHex()) + QLatin1Char(' ') +
               QString::number(info.lastModified().toMSecsSinceEpoch());
     }
     entries << what;
@@ -41,27 +36,11 @@ QStringList Snapshot(const QString& folder) {
   return entries;
 }
 
-struct Outcome {
-  int status = -1;
-  QString out;
-  QString err;
-};
+using Outcome = ProgramRig::Run;
 
-Outcome Start(const QString& program, const QStringList& arguments, const QProcessEnvironment& env = {}) {
-  QProcess p;
-  if (!env.isEmpty()) p.setProcessEnvironment(env);
-  p.start(program, arguments);
-  Outcome run;
-  if (!p.waitForFinished(120000)) {
-    p.kill();
-    p.waitForFinished();
-    run.err = QStringLiteral("did not end");
-    return run;
-  }
-  run.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  run.out = QString::fromUtf8(p.readAllStandardOutput());
-  run.err = QString::fromUtf8(p.readAllStandardError());
-  return run;
+Outcome Start(const QString& program, const QStringList& arguments,
+              const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+  return ProgramRig::RunProcess(program, arguments, env, 120000);
 }
 
 TEST(Installation, InstallsTheProgramsTheirActivationFilesAndTheResources) {
@@ -80,16 +59,18 @@ TEST(Installation, InstallsTheProgramsTheirActivationFilesAndTheResources) {
     EXPECT_TRUE(QFileInfo(program).isExecutable());
     const QString service = prefix + QStringLiteral("/share/dbus-1/services/") + ToQString(e->prog_id) +
                             QStringLiteral(".service");
-    EXPECT_EQ(QString::fromUtf8(Bytes(service)),
+    EXPECT_EQ(QString::fromUtf8(ProgramRig::ReadFile(service)),
               QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2\n").arg(ToQString(e->prog_id), program));
   }
   EXPECT_TRUE(QFileInfo(bin + QStringLiteral("Zolnar")).isExecutable());
   EXPECT_TRUE(QFileInfo(bin + QStringLiteral("plumeta-setup")).isExecutable());
   EXPECT_TRUE(QFileInfo::exists(prefix + QStringLiteral("/" PLUMETA_INSTALL_LIBDIR "/libplumeta_d2xx.so")));
   const QString shipped_ini = QStringLiteral(PLUMETA_SOURCE_DIR "/resources/pad/Scrivex.ini");
-  EXPECT_EQ(Bytes(prefix + QStringLiteral("/" PLUMETA_INSTALL_DATADIR "/plumeta/pad/Scrivex.ini")),
-            Bytes(shipped_ini));
-  EXPECT_FALSE(Bytes(prefix + QStringLiteral("/" PLUMETA_INSTALL_DATADIR "/plumeta/d2xx/sample-devices.txt"))
+  EXPECT_EQ(
+      ProgramRig::ReadFile(prefix + QStringLiteral("/" PLUMETA_INSTALL_DATADIR "/plumeta/pad/Scrivex.ini")),
+      ProgramRig::ReadFile(shipped_ini));
+  EXPECT_FALSE(ProgramRig::ReadFile(
+                   prefix + QStringLiteral("/" PLUMETA_INSTALL_DATADIR "/plumeta/d2xx/sample-devices.txt"))
                    .isEmpty());
 
   // The installed setup program prepares a machine root; the port finder it links runs.
@@ -98,7 +79,8 @@ TEST(Installation, InstallsTheProgramsTheirActivationFilesAndTheResources) {
   ASSERT_EQ(setup.status, 0) << setup.err.toStdString();
   EXPECT_TRUE(setup.out.endsWith(QStringLiteral("machine root %1: ready\n").arg(root)))
       << setup.out.toStdString();
-  EXPECT_EQ(Bytes(root + QStringLiteral("/drive_c/WINDOWS/Scrivex.ini")), Bytes(shipped_ini));
+  EXPECT_EQ(ProgramRig::ReadFile(root + QStringLiteral("/drive_c/WINDOWS/Scrivex.ini")),
+            ProgramRig::ReadFile(shipped_ini));
   const QString zolnar = root + QStringLiteral("/drive_c/WINDOWS/Scrivex/Zolnar.exe");
   EXPECT_EQ(QFileInfo(zolnar).symLinkTarget(), bin + QStringLiteral("Zolnar"));
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

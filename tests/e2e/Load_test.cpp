@@ -37,18 +37,6 @@ long ResidentKiB(qint64 pid) {
   return -1;
 }
 
-// Reads a host's output until a line holds `text` or the host ends.
-bool WaitForLine(QProcess& host, QString& out, const QString& text, int timeout_ms) {
-  return WaitFor(
-             [&] {
-               host.waitForReadyRead(10);
-               out += QString::fromUtf8(host.readAllStandardOutput());
-               return out.contains(text) || host.state() == QProcess::NotRunning;
-             },
-             timeout_ms) &&
-         out.contains(text);
-}
-
 TEST(Load, EightHostsAtOnceEachGetTheirOwnDataBackAndTheServerStaysUp) {
   ProgramRig rig;
   const Edition& e = editions::k2018_2;

@@ -140,8 +140,13 @@ class ProgramRig {
   };
   // Runs a program of this rig (its environment, the rig's bus as the session bus) to its end.
   Run RunProgram(const QString& program, const QStringList& arguments, int timeout_ms) {
+    return RunProcess(program, arguments, HostEnvironment(), timeout_ms);
+  }
+  // Runs a program in `environment` to its end (killed after `timeout_ms`).
+  static Run RunProcess(const QString& program, const QStringList& arguments,
+                        const QProcessEnvironment& environment, int timeout_ms) {
     QProcess p;
-    p.setProcessEnvironment(HostEnvironment());
+    p.setProcessEnvironment(environment);
     p.start(program, arguments);
     Run run;
     if (!p.waitForFinished(timeout_ms)) {
@@ -176,6 +181,19 @@ class ProgramRig {
   std::unique_ptr<PrivateBus> bus_;
   std::vector<qint64> pids_;
 };
+
+// Reads a program's output into `out` until a line holds `text` or the program
+// ends; returns whether the text came within `timeout_ms`.
+inline bool WaitForLine(QProcess& program, QString& out, const QString& text, int timeout_ms) {
+  return WaitFor(
+             [&] {
+               program.waitForReadyRead(10);
+               out += QString::fromUtf8(program.readAllStandardOutput());
+               return out.contains(text) || program.state() == QProcess::NotRunning;
+             },
+             timeout_ms) &&
+         out.contains(text);
+}
 
 // A device object as a host reaches it: blocking calls over the host's
 // connection (its callbacks, if any, are answered on another thread).

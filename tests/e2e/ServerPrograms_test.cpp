@@ -22,13 +22,6 @@ bool Registered(const QDBusConnection& c, const QString& name) {
   return c.interface()->isServiceRegistered(name);
 }
 
-QString CreateInstance(const QDBusConnection& c, const BusNames& names) {
-  const QDBusMessage reply = ProgramRig::Call(c, names.BusName(), names.ClassObjectPath(),
-                                              names.ClassObjectInterface(), QStringLiteral("CreateInstance"));
-  EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-  return reply.arguments().value(0).value<QDBusObjectPath>().path();
-}
-
 TEST(ServerPrograms, EveryBuildIsStartedByTheBusAndServesItsObjects) {
   ProgramRig rig;
   // Every edition's settings key switches the log on (the two revisions of an edition share it).
@@ -60,10 +53,10 @@ TEST(ServerPrograms, EveryBuildIsStartedByTheBusAndServesItsObjects) {
         class_xml.contains(QStringLiteral("<interface name=\"%1\">").arg(names.ClassObjectInterface())));
     EXPECT_TRUE(class_xml.contains(Annotation("com.plumeta.CLSID", e->clsid)));
 
-    const QString path = CreateInstance(host, names);
-    EXPECT_EQ(path, names.ClassObjectPath() + QStringLiteral("/1"));
+    const RemoteDevice device = RemoteDevice::Create(host, *e);
+    EXPECT_EQ(device.path, names.ClassObjectPath() + QStringLiteral("/1"));
     const QString xml =
-        ProgramRig::Call(host, names.BusName(), path, kIntrospectable, QStringLiteral("Introspect"))
+        ProgramRig::Call(host, names.BusName(), device.path, kIntrospectable, QStringLiteral("Introspect"))
             .arguments()
             .value(0)
             .toString();
@@ -75,12 +68,10 @@ TEST(ServerPrograms, EveryBuildIsStartedByTheBusAndServesItsObjects) {
 
     // The host interface answers; the object's log starts with its header line.
     const qsizetype logged = rig.LogText().size();
-    const QDBusMessage initialized =
-        ProgramRig::Call(host, names.BusName(), path, names.HostInterface(), QStringLiteral("Initialize"),
-                         {QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")))});
+    const QDBusMessage initialized = device.Call(QStringLiteral("Initialize"),
+                                                 {QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")))});
     EXPECT_EQ(initialized.arguments().value(0), QVariant(true)) << initialized.errorMessage().toStdString();
-    const QDBusMessage accepts = ProgramRig::Call(host, names.BusName(), path, names.HostInterface(),
-                                                  QStringLiteral("AcceptsDisplayContent"));
+    const QDBusMessage accepts = device.Call(QStringLiteral("AcceptsDisplayContent"));
     EXPECT_EQ(accepts.signature(), QStringLiteral("b")) << accepts.errorMessage().toStdString();
     const QStringList lines = rig.LogText().mid(logged).split(QStringLiteral("\r\n"));
     ASSERT_GE(lines.size(), 2);
@@ -89,9 +80,7 @@ TEST(ServerPrograms, EveryBuildIsStartedByTheBusAndServesItsObjects) {
         QStringLiteral("========Filename========= ==Date== ==Time== ElapsedSecs  DeltaT ====Message===="));
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" >Initialize Plumeta V") + ToQString(e->Version())))
         << lines[1].toStdString();
-    ASSERT_EQ(ProgramRig::Call(host, names.BusName(), path, names.HostInterface(), QStringLiteral("Release"))
-                  .type(),
-              QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(device.Release());
     EXPECT_TRUE(WaitFor([&] { return ProcessEnded(pid); }, ProgramRig::kCallMs));
     EXPECT_FALSE(Registered(host, names.BusName()));
   }
@@ -102,18 +91,16 @@ TEST(ServerPrograms, AnotherConnectionIsRefused) {
   const BusNames names(editions::k2014);
   QDBusConnection host = rig.Bus().Connect();
   QDBusConnection stranger = rig.Bus().Connect();
-  const QString path = CreateInstance(host, names);
+  const RemoteDevice device = RemoteDevice::Create(host, editions::k2014);
   const qint64 pid = rig.ServerPid(host, names.BusName());
   for (const auto& [interface, member] : {std::pair{names.HostInterface(), QStringLiteral("Display")},
                                           std::pair{names.HostInterface(), QStringLiteral("Release")},
                                           std::pair{kIntrospectable, QStringLiteral("Introspect")}}) {
-    const QDBusMessage reply = ProgramRig::Call(stranger, names.BusName(), path, interface, member);
+    const QDBusMessage reply = ProgramRig::Call(stranger, names.BusName(), device.path, interface, member);
     EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"))
         << member.toStdString();
   }
-  EXPECT_EQ(
-      ProgramRig::Call(host, names.BusName(), path, names.HostInterface(), QStringLiteral("Release")).type(),
-      QDBusMessage::ReplyMessage);
+  EXPECT_TRUE(device.Release());
   EXPECT_TRUE(WaitFor([&] { return ProcessEnded(pid); }, ProgramRig::kCallMs));
 }
 
@@ -121,8 +108,9 @@ TEST(ServerPrograms, TheCreatorLeavingEndsItsObjectsAndTheServer) {
   ProgramRig rig;
   const BusNames names(editions::k2017_2);
   QDBusConnection host = rig.Bus().Connect();
-  EXPECT_EQ(CreateInstance(host, names), QStringLiteral("/PlumetaZEVDevice2016/1"));
-  EXPECT_EQ(CreateInstance(host, names), QStringLiteral("/PlumetaZEVDevice2016/2"));
+  // (No RemoteDevice is kept: it would hold the connection open past Disconnect.)
+  EXPECT_EQ(RemoteDevice::Create(host, editions::k2017_2).path, QStringLiteral("/PlumetaZEVDevice2016/1"));
+  EXPECT_EQ(RemoteDevice::Create(host, editions::k2017_2).path, QStringLiteral("/PlumetaZEVDevice2016/2"));
   // The first object has its window and its pad open when the host goes.
   for (const char* member : {"Initialize", "DetectDevice", "Display"}) {
     QVariantList args;
@@ -173,12 +161,10 @@ TEST(ServerPrograms, TheProgramChoosesOffscreenWhenNoDisplayIsReachable) {
     });
     const BusNames names(editions::k2018);
     QDBusConnection host = rig.Bus().Connect();
-    const QString path = CreateInstance(host, names);
+    const RemoteDevice device = RemoteDevice::Create(host, editions::k2018);
     const qint64 pid = rig.ServerPid(host, names.BusName());
-    EXPECT_EQ(path, QStringLiteral("/PlumetaZEVDevice/1"));
-    EXPECT_EQ(ProgramRig::Call(host, names.BusName(), path, names.HostInterface(), QStringLiteral("Release"))
-                  .type(),
-              QDBusMessage::ReplyMessage);
+    EXPECT_EQ(device.path, QStringLiteral("/PlumetaZEVDevice/1"));
+    EXPECT_TRUE(device.Release());
     EXPECT_TRUE(WaitFor([&] { return ProcessEnded(pid); }, ProgramRig::kCallMs));
   }
 }
