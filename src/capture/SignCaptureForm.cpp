@@ -278,7 +278,7 @@ void SignCaptureForm::Form_Load() {
   p.Step(520, [&] { m_BtnOk = std::make_shared<LcdButton>(globals_); });
   p.Step(530, [&] { m_BtnPrev = std::make_shared<LcdButton>(globals_); });
   p.Step(540, [&] { m_BtnNext = std::make_shared<LcdButton>(globals_); });
-  if (globals_.edition.SecondRevision()) p.Step(545, [&] { SetTabletModel2(); });
+  p.Step(545, [&] { SetTabletModel2(); });
   p.Step(550, [&] { LogMsg(globals_, modules::kSignCaptureForm, u"  <Form_Load"); });
 }
 

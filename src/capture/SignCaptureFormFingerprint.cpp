@@ -4,6 +4,7 @@
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
 #include "automation/Dispatch.h"
+#include "automation/IntegerArithmetic.h"
 #include "capture/RequiredObject.h"
 #include "capture/SignCaptureForm.h"
 #include "support/Base64Funcs.h"
@@ -28,18 +29,6 @@ constexpr double kReaderWindowWidth = 3885;
 constexpr double kReaderWindowHeight = 7020;
 // The frame's colour: white in the grey palette.
 constexpr std::int32_t kFrameColor = 255;
-
-// Returns a whole number as a 16-bit integer; error 6 outside its range.
-std::int16_t ToInt16(double whole) {
-  if (!(whole >= -32768.0 && whole <= 32767.0)) Raise(err::kOverflow);
-  return static_cast<std::int16_t>(whole);
-}
-
-// Returns a whole number as a 32-bit integer; error 6 outside its range.
-std::int32_t ToInt32(double whole) {
-  if (!(whole >= -2147483648.0 && whole <= 2147483647.0)) Raise(err::kOverflow);
-  return static_cast<std::int32_t>(whole);
-}
 
 // Returns the bytes as text, two bytes to a character, low byte first (an odd last byte alone).
 String BytesAsText(const ByteArray& bytes) {
@@ -75,9 +64,9 @@ std::unique_ptr<Bitmap> FramedCopy(Procedure& p, GlobalVars& globals, const std:
     const double wanted = static_cast<double>(globals.g_AspectRatio) * Required(source).Height();
     const double extra = wanted - Required(source).Width();
     if (framing == Framing::kHalfThenFloor) {
-      frame = ToInt16(std::floor(extra / 2));
+      frame = CInt(std::floor(extra / 2));
     } else {
-      frame = ToInt16(ToInt32(std::floor(extra)) / 2);
+      frame = IntegerFromLong(CLng(std::floor(extra)) / 2);
     }
   });
   p.Step(60, [&] {

@@ -18,7 +18,6 @@ class RememberedTwips {
     pixels_ = pixels;
     set_ = true;
   }
-  void Forget() { set_ = false; }
   // Returns whether the twips last set still stand for these pixels.
   bool Holds(int pixels) const { return set_ && pixels == pixels_; }
   double Read(int pixels, double twips_per_pixel) const {
