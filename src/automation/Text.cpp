@@ -149,4 +149,17 @@ String ToUpperAscii(StringView text) {
   return out;
 }
 
+String ReplaceAll(StringView text, StringView what, StringView with) {
+  if (what.empty()) return String(text);
+  String out;
+  out.reserve(text.size());
+  std::size_t at = 0;
+  for (std::size_t found; (found = text.find(what, at)) != StringView::npos; at = found + what.size()) {
+    out.append(text.substr(at, found - at));
+    out.append(with);
+  }
+  out.append(text.substr(at));
+  return out;
+}
+
 }  // namespace plumeta

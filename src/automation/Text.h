@@ -32,4 +32,8 @@ bool MatchesWildcard(StringView name, StringView pattern);
 // Returns the text with ASCII letters turned to upper case.
 String ToUpperAscii(StringView text);
 
+// Returns the text with every occurrence of `what`, from left to right and
+// without overlaps, replaced by `with`; an empty `what` leaves the text as it is.
+String ReplaceAll(StringView text, StringView what, StringView with);
+
 }  // namespace plumeta

@@ -1,5 +1,6 @@
 #include "automation/Conversions.h"
 #include "automation/IntegerArithmetic.h"
+#include "automation/Text.h"
 #include "capture/RequiredObject.h"
 #include "capture/SignCaptureForm.h"
 #include "support/GlobalVars.h"
@@ -14,22 +15,6 @@ namespace {
 
 // The most lines an annotation holds (its count is a 16-bit Integer).
 constexpr std::int16_t kMaxLines = 32767;
-
-// Replaces every occurrence of `from` (left to right, not overlapping) with `to`.
-String ReplaceAll(const String& text, StringView from, StringView to) {
-  String out;
-  out.reserve(text.size());
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t found = text.find(from, at);
-    if (found == String::npos) break;
-    out.append(text, at, found - at);
-    out.append(to);
-    at = found + from.size();
-  }
-  if (at < text.size()) out.append(text, at, String::npos);
-  return out;
-}
 
 bool IsBlankOrTab(char16_t c) { return c == u' ' || c == u'\t'; }
 

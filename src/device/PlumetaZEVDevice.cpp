@@ -8,6 +8,7 @@
 #include "automation/Conversions.h"
 #include "automation/Dispatch.h"
 #include "automation/Procedure.h"
+#include "automation/Text.h"
 #include "capture/SignCaptureForm.h"
 #include "device/DeviceReach.h"
 #include "support/ErrorSinks.h"
@@ -34,16 +35,6 @@ String DateDigits(const DateTime& date) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%02d%02d%02d", date.year % 100, date.month, date.day);
   return FromAscii(digits);
-}
-
-// Replaces every occurrence of `what` (compared with case) by `with`.
-void ReplaceAll(String& text, StringView what, StringView with) {
-  if (what.empty()) return;
-  std::size_t at = 0;
-  while ((at = text.find(what, at)) != String::npos) {
-    text.replace(at, what.size(), with);
-    at += with.size();
-  }
 }
 
 // Returns whether a listed name names a file in the listed folder itself.
@@ -138,10 +129,10 @@ PlumetaZEVDevice::PlumetaZEVDevice(GlobalVars& globals) : globals_(globals) {
   if (p.Test(560, [&] { return image_path.empty(); })) {
     p.Step(570, [&] { image_path = String(kDefaultImagePath); });
   }
-  p.Step(590, [&] { ReplaceAll(image_path, u"$WIN", m_WindowsFolder); });
-  p.Step(600, [&] { ReplaceAll(image_path, u"$USER", globals_.g_UserName); });
-  p.Step(610, [&] { ReplaceAll(image_path, u"$ROOT", m_RootFolder); });
-  p.Step(620, [&] { ReplaceAll(image_path, u"/", u"\\"); });
+  p.Step(590, [&] { image_path = ReplaceAll(image_path, u"$WIN", m_WindowsFolder); });
+  p.Step(600, [&] { image_path = ReplaceAll(image_path, u"$USER", globals_.g_UserName); });
+  p.Step(610, [&] { image_path = ReplaceAll(image_path, u"$ROOT", m_RootFolder); });
+  p.Step(620, [&] { image_path = ReplaceAll(image_path, u"/", u"\\"); });
   if (p.Test(630, [&] { return image_path.empty() || image_path.back() != u'\\'; })) {
     p.Step(640, [&] { image_path += u'\\'; });
   }

@@ -29,6 +29,27 @@ TEST(Wildcard, MatchesStarsAndQuestionMarksWithoutCase) {
     EXPECT_EQ(MatchesWildcard(c.name, c.pattern), c.match) << ToUtf8(c.name) << " " << ToUtf8(c.pattern);
 }
 
+TEST(ReplaceAll, ReplacesLeftToRightWithoutOverlapsAndNeverLoops) {
+  const struct {
+    const char16_t* text;
+    const char16_t* what;
+    const char16_t* with;
+    const char16_t* expected;
+  } cases[] = {
+      {u"$ROOT\\Tavex\\$USER\\", u"$USER", u"jdoe", u"$ROOT\\Tavex\\jdoe\\"},
+      {u"a\n\r\n\rb", u"\n\r", u"\n", u"a\n\nb"},
+      {u"aaa", u"aa", u"b", u"ba"},
+      {u"/a/b/", u"/", u"\\", u"\\a\\b\\"},
+      {u"$USER", u"$USER", u"$USER$USER", u"$USER$USER"},
+      {u"abc", u"", u"x", u"abc"},
+      {u"", u"a", u"b", u""},
+      {u"ABC", u"b", u"x", u"ABC"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ReplaceAll(c.text, c.what, c.with), String(c.expected))
+        << ToUtf8(c.text) << " " << ToUtf8(c.what);
+}
+
 // Each piece at every place across the 16-unit blocks in which ASCII runs are taken: well
 // formed characters of each length, and what becomes U+FFFD (unpaired surrogates one way;
 // overlong, surrogate, out-of-range and cut-off sequences the other).
