@@ -8,7 +8,6 @@ add_link_options(-static)
 add_subdirectory(src/d2xx)
 set_target_properties(d2xx PROPERTIES OUTPUT_NAME d2xx PREFIX "")
 target_compile_definitions(d2xx PRIVATE PLUMETA_D2XX_EXPORTS)
-add_subdirectory(src/adapters/linux/formats)
 add_subdirectory(src/adapters/win32)
 add_subdirectory(src/apps/Zolnar)
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "adapters/linux/IconvCodePage.h"
-#include "adapters/linux/RegFileRegistry.h"
-#include "adapters/linux/formats/RegFile.h"
+#include "adapters/posix/IconvCodePage.h"
+#include "adapters/posix/RegFileRegistry.h"
+#include "formats/RegFile.h"
 
 namespace {
 

@@ -26,9 +26,9 @@
 
 #include "PrivateBus.h"
 #include "TestHost.h"
-#include "adapters/linux/dbus/ApartmentCall.h"
-#include "adapters/linux/dbus/BusNames.h"
-#include "adapters/linux/dbus/BusSignatureHost.h"
+#include "adapters/qt/dbus/ApartmentCall.h"
+#include "adapters/qt/dbus/BusNames.h"
+#include "adapters/qt/dbus/BusSignatureHost.h"
 #include "support/Edition.h"
 
 namespace plumeta {

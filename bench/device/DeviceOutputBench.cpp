@@ -10,8 +10,8 @@
 #include <QApplication>
 #include <chrono>
 
-#include "adapters/linux/ink/ImageFiles.h"
-#include "adapters/linux/ink/PenDataText.h"
+#include "ink/ImageFiles.h"
+#include "ink/PenDataText.h"
 #include "helpers/SampleSignature.h"
 #include "support/Base64Funcs.h"
 #include "support/Log.h"

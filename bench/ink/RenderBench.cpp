@@ -7,7 +7,7 @@
 
 #include <chrono>
 
-#include "adapters/linux/ink/ImageFiles.h"
+#include "ink/ImageFiles.h"
 #include "helpers/SampleSignature.h"
 
 namespace plumeta::ink {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "adapters/linux/formats/IniParser.h"
+#include "formats/IniParser.h"
 
 using plumeta::adapters::IniParser;
 

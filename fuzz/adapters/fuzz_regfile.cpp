@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "adapters/linux/formats/RegFile.h"
+#include "formats/RegFile.h"
 
 using plumeta::adapters::RegFile;
 

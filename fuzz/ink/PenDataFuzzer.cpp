@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "adapters/linux/ink/InkError.h"
-#include "adapters/linux/ink/PenDataText.h"
-#include "adapters/linux/ink/SigCrypto.h"
+#include "ink/InkError.h"
+#include "ink/PenDataText.h"
+#include "ink/SigCrypto.h"
 #include "helpers/PenDataReference.h"
 
 using namespace plumeta::ink;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "adapters/linux/ink/InkError.h"
-#include "adapters/linux/ink/SigFile.h"
+#include "ink/InkError.h"
+#include "ink/SigFile.h"
 
 using namespace plumeta::ink;
 

@@ -24,7 +24,7 @@
 #include <string>
 
 #include "TestHost.h"
-#include "adapters/linux/dbus/BusNames.h"
+#include "adapters/qt/dbus/BusNames.h"
 #include "support/Edition.h"
 
 namespace plumeta::testing {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "PrivateBus.h"
-#include "adapters/linux/dbus/BusNames.h"
+#include "adapters/qt/dbus/BusNames.h"
 #include "support/Edition.h"
 
 // Readable QString values in test failures.

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "adapters/linux/ink/Ink.h"
+#include "ink/Ink.h"
 
 namespace plumeta::testing_support {
 

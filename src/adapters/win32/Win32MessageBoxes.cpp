@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "adapters/linux/formats/MessageBoxLine.h"
+#include "formats/MessageBoxLine.h"
 #include "adapters/win32/WideText.h"
 
 namespace plumeta::adapters {

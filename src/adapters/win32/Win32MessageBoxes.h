@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "adapters/linux/formats/UnattendedAnswer.h"
+#include "formats/UnattendedAnswer.h"
 #include "platform/MessageBoxes.h"
 
 namespace plumeta::adapters {

@@ -4,7 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 
-#include "adapters/linux/dbus/DeviceInterface.h"
+#include "adapters/qt/dbus/DeviceInterface.h"
 
 namespace plumeta::host {
 

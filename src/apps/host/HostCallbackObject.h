@@ -3,7 +3,7 @@
 #include <QDBusVirtualObject>
 #include <functional>
 
-#include "adapters/linux/dbus/BusNames.h"
+#include "adapters/qt/dbus/BusNames.h"
 
 namespace plumeta::host {
 

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <vector>
 
-#include "adapters/linux/DriveMappedFileSystem.h"
-#include "adapters/linux/IconvCodePage.h"
-#include "adapters/linux/PosixSession.h"
-#include "adapters/linux/RegFileRegistry.h"
-#include "adapters/linux/dbus/BusNames.h"
+#include "adapters/posix/DriveMappedFileSystem.h"
+#include "adapters/posix/IconvCodePage.h"
+#include "adapters/posix/PosixSession.h"
+#include "adapters/posix/RegFileRegistry.h"
+#include "adapters/qt/dbus/BusNames.h"
 #include "automation/AutomationError.h"
 
 namespace plumeta::host {

@@ -1,7 +1,7 @@
 #include "HostOptions.h"
 
-#include "adapters/linux/MachineRoot.h"
-#include "adapters/linux/dbus/BusNames.h"
+#include "adapters/posix/MachineRoot.h"
+#include "adapters/qt/dbus/BusNames.h"
 
 namespace plumeta::host {
 

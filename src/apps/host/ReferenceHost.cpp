@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "HostCallbackObject.h"
-#include "adapters/linux/dbus/ApartmentCall.h"
+#include "adapters/qt/dbus/ApartmentCall.h"
 
 namespace plumeta::host {
 

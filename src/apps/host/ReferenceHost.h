@@ -11,7 +11,7 @@
 
 #include "HostFiles.h"
 #include "HostOptions.h"
-#include "adapters/linux/dbus/BusNames.h"
+#include "adapters/qt/dbus/BusNames.h"
 
 namespace plumeta::host {
 

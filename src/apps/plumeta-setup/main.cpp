@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "adapters/linux/MachineSetup.h"
-#include "adapters/linux/pad/ShippedPadIni.h"
+#include "adapters/posix/MachineSetup.h"
+#include "pad/ShippedPadIni.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QThread>
 #include <QTimer>
 
-#include "adapters/linux/dbus/ApartmentCall.h"
+#include "adapters/qt/dbus/ApartmentCall.h"
 
 namespace plumeta::server {
 

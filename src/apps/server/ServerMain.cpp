@@ -11,8 +11,8 @@
 #include "QtPlatformChoice.h"
 #include "QuitWhenUnwound.h"
 #include "ServerPlatform.h"
-#include "adapters/linux/dbus/BusNames.h"
-#include "adapters/linux/dbus/DeviceServer.h"
+#include "adapters/qt/dbus/BusNames.h"
+#include "adapters/qt/dbus/DeviceServer.h"
 #include "device/PlumetaZEVDevice.h"
 #include "support/GlobalVars.h"
 

@@ -1,6 +1,6 @@
 #include "ServerPlatform.h"
 
-#include "adapters/linux/form/QtFormToolkit.h"
+#include "adapters/qt/form/QtFormToolkit.h"
 
 namespace plumeta::server {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "adapters/linux/LinuxServices.h"
-#include "adapters/linux/QtPictureLoader.h"
-#include "adapters/linux/pad/LinuxObjectFactory.h"
+#include "adapters/qt/LinuxServices.h"
+#include "adapters/qt/QtPictureLoader.h"
+#include "adapters/qt/pad/LinuxObjectFactory.h"
 #include "platform/Platform.h"
 #include "support/Edition.h"
 

@@ -6,8 +6,8 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "adapters/linux/PosixSession.h"
-#include "adapters/linux/SteadyClock.h"
+#include "adapters/posix/PosixSession.h"
+#include "adapters/posix/SteadyClock.h"
 #include "fakes/FakeServices.h"
 
 namespace plumeta::contract {

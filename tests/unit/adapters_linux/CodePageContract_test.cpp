@@ -3,7 +3,7 @@
 #include "contract/CodePageContract.h"
 
 #include "TempRoot.h"
-#include "adapters/linux/IconvCodePage.h"
+#include "adapters/posix/IconvCodePage.h"
 #include "fakes/FakeServices.h"
 
 namespace plumeta::contract {

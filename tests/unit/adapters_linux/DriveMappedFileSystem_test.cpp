@@ -1,4 +1,4 @@
-#include "adapters/linux/DriveMappedFileSystem.h"
+#include "adapters/posix/DriveMappedFileSystem.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "TempRoot.h"
-#include "adapters/linux/formats/DrivePath.h"
+#include "adapters/posix/DrivePath.h"
 #include "automation/AutomationError.h"
 #include "helpers/ErrorOf.h"
 

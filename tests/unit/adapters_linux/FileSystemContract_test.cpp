@@ -3,7 +3,7 @@
 #include "contract/FileSystemContract.h"
 
 #include "TempRoot.h"
-#include "adapters/linux/DriveMappedFileSystem.h"
+#include "adapters/posix/DriveMappedFileSystem.h"
 #include "fakes/FakeFileSystem.h"
 
 namespace plumeta::contract {

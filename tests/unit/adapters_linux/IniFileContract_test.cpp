@@ -4,9 +4,9 @@
 #include <map>
 
 #include "TempRoot.h"
-#include "adapters/linux/DriveMappedFileSystem.h"
-#include "adapters/linux/IconvCodePage.h"
-#include "adapters/linux/LinuxIniFile.h"
+#include "adapters/posix/DriveMappedFileSystem.h"
+#include "adapters/posix/IconvCodePage.h"
+#include "adapters/posix/LinuxIniFile.h"
 #include "fakes/FakeIniFile.h"
 
 namespace plumeta::contract {

@@ -1,4 +1,4 @@
-#include "adapters/linux/formats/IniParser.h"
+#include "formats/IniParser.h"
 
 #include <gtest/gtest.h>
 

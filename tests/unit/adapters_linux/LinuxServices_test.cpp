@@ -1,4 +1,4 @@
-#include "adapters/linux/LinuxServices.h"
+#include "adapters/qt/LinuxServices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Preparing a machine root: what appears, and that nothing there is touched.
 
-#include "adapters/linux/MachineSetup.h"
+#include "adapters/posix/MachineSetup.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "TempRoot.h"
-#include "adapters/linux/formats/RegFile.h"
+#include "formats/RegFile.h"
 
 namespace plumeta::adapters {
 namespace {

@@ -8,9 +8,9 @@
 #include <QTimer>
 
 #include "TempRoot.h"
-#include "adapters/linux/QtMessageBoxes.h"
-#include "adapters/linux/SessionMessageBoxes.h"
-#include "adapters/linux/UnattendedMessageBoxes.h"
+#include "adapters/qt/QtMessageBoxes.h"
+#include "adapters/qt/SessionMessageBoxes.h"
+#include "adapters/posix/UnattendedMessageBoxes.h"
 #include "fakes/FakeServices.h"
 
 namespace plumeta::contract {

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "TempRoot.h"
-#include "adapters/linux/DriveMappedFileSystem.h"
-#include "adapters/linux/PosixProcesses.h"
+#include "adapters/posix/DriveMappedFileSystem.h"
+#include "adapters/posix/PosixProcesses.h"
 #include "fakes/FakeServices.h"
 
 namespace plumeta {

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "TempRoot.h"
-#include "adapters/linux/DriveMappedFileSystem.h"
+#include "adapters/posix/DriveMappedFileSystem.h"
 #include "automation/AutomationError.h"
 
 namespace plumeta {

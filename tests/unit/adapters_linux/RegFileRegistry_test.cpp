@@ -1,4 +1,4 @@
-#include "adapters/linux/RegFileRegistry.h"
+#include "adapters/posix/RegFileRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 
 #include "TempRoot.h"
-#include "adapters/linux/DriveMappedFileSystem.h"
-#include "adapters/linux/IconvCodePage.h"
-#include "adapters/linux/MachineRoot.h"
-#include "adapters/linux/PosixProcesses.h"
-#include "adapters/linux/formats/RegFile.h"
+#include "adapters/posix/DriveMappedFileSystem.h"
+#include "adapters/posix/IconvCodePage.h"
+#include "adapters/posix/MachineRoot.h"
+#include "adapters/posix/PosixProcesses.h"
+#include "formats/RegFile.h"
 
 namespace plumeta::adapters {
 namespace {

@@ -1,4 +1,4 @@
-#include "adapters/linux/formats/RegFile.h"
+#include "formats/RegFile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "contract/RegistryContract.h"
 
 #include "TempRoot.h"
-#include "adapters/linux/IconvCodePage.h"
-#include "adapters/linux/MachineRoot.h"
-#include "adapters/linux/RegFileRegistry.h"
+#include "adapters/posix/IconvCodePage.h"
+#include "adapters/posix/MachineRoot.h"
+#include "adapters/posix/RegFileRegistry.h"
 #include "fakes/FakeRegistry.h"
 
 namespace plumeta::contract {

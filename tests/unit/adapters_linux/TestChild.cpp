@@ -14,9 +14,9 @@
 #include <fstream>
 #include <string>
 
-#include "adapters/linux/IconvCodePage.h"
-#include "adapters/linux/MachineRoot.h"
-#include "adapters/linux/RegFileRegistry.h"
+#include "adapters/posix/IconvCodePage.h"
+#include "adapters/posix/MachineRoot.h"
+#include "adapters/posix/RegFileRegistry.h"
 
 using namespace plumeta;
 

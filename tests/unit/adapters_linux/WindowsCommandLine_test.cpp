@@ -1,4 +1,4 @@
-#include "adapters/linux/formats/WindowsCommandLine.h"
+#include "formats/WindowsCommandLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "adapters/linux/QtPictureLoader.h"
+#include "adapters/qt/QtPictureLoader.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Win32TestSupport.h"
-#include "adapters/linux/formats/RegFile.h"
+#include "formats/RegFile.h"
 #include "adapters/win32/WideText.h"
 #include "adapters/win32/Win32Processes.h"
 #include "adapters/win32/Win32Registry.h"

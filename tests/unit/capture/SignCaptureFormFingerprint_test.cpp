@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "CaptureFixture.h"
-#include "adapters/linux/fingerprint/SimulatedFingerprintReader.h"
+#include "pad/SimulatedFingerprintReader.h"
 #include "fakes/FakeFingerprintReader.h"
 #include "support/Bitmap.h"
 

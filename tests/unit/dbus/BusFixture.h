@@ -9,8 +9,8 @@
 
 #include "PrivateBus.h"
 #include "TestHost.h"
-#include "adapters/linux/dbus/ApartmentCall.h"
-#include "adapters/linux/dbus/DeviceServer.h"
+#include "adapters/qt/dbus/ApartmentCall.h"
+#include "adapters/qt/dbus/DeviceServer.h"
 #include "device/PlumetaZEVDevice.h"
 #include "fakes/FakePlatform.h"
 #include "support/GlobalVars.h"

@@ -1,14 +1,14 @@
 // The host's callback object as the server calls it: the ten callbacks,
 // results, failures of every kind, and waits that nest last in, first out.
 
-#include "adapters/linux/dbus/BusSignatureHost.h"
+#include "adapters/qt/dbus/BusSignatureHost.h"
 
 #include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QTimer>
 
 #include "BusFixture.h"
-#include "adapters/linux/dbus/BusErrors.h"
+#include "adapters/qt/dbus/BusErrors.h"
 
 namespace plumeta::testing {
 namespace {

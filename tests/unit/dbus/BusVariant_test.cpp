@@ -1,7 +1,7 @@
 // Variants through the bus and back: what each value becomes, and what a
 // host may send.
 
-#include "adapters/linux/dbus/BusVariant.h"
+#include "adapters/qt/dbus/BusVariant.h"
 
 #include <QDBusArgument>
 #include <QDBusObjectPath>

@@ -1,14 +1,14 @@
 // The introspection data of every build: interface names, identifiers and
 // the methods in slot order, read back as a host's tools read them.
 
-#include "adapters/linux/dbus/DeviceInterface.h"
+#include "adapters/qt/dbus/DeviceInterface.h"
 
 #include <gtest/gtest.h>
 
 #include <QXmlStreamReader>
 #include <map>
 
-#include "adapters/linux/dbus/BusNames.h"
+#include "adapters/qt/dbus/BusNames.h"
 
 namespace plumeta::bus {
 namespace {

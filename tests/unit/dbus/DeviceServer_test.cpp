@@ -8,8 +8,8 @@
 #include <QRegularExpression>
 
 #include "BusFixture.h"
-#include "adapters/linux/dbus/BusErrors.h"
-#include "adapters/linux/dbus/DeviceInterface.h"
+#include "adapters/qt/dbus/BusErrors.h"
+#include "adapters/qt/dbus/DeviceInterface.h"
 
 namespace plumeta::testing {
 namespace {

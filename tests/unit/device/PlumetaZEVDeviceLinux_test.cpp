@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
-#include "adapters/linux/DriveMappedFileSystem.h"
-#include "adapters/linux/PosixProcesses.h"
-#include "adapters/linux/UnattendedMessageBoxes.h"
+#include "adapters/posix/DriveMappedFileSystem.h"
+#include "adapters/posix/PosixProcesses.h"
+#include "adapters/posix/UnattendedMessageBoxes.h"
 #include "capture/SignCaptureForm.h"
 #include "device/PlumetaZEVDevice.h"
 #include "fakes/FakePadControl.h"

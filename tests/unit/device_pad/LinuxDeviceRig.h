@@ -6,11 +6,11 @@
 #include <sstream>
 #include <string>
 
-#include "adapters/linux/LinuxServices.h"
-#include "adapters/linux/QtPictureLoader.h"
-#include "adapters/linux/form/QtFormToolkit.h"
-#include "adapters/linux/pad/LinuxObjectFactory.h"
-#include "adapters/linux/pad/ScrivexControl.h"
+#include "adapters/qt/LinuxServices.h"
+#include "adapters/qt/QtPictureLoader.h"
+#include "adapters/qt/form/QtFormToolkit.h"
+#include "adapters/qt/pad/LinuxObjectFactory.h"
+#include "pad/ScrivexControl.h"
 #include "capture/SignCaptureForm.h"
 #include "device/PlumetaZEVDevice.h"
 #include "fakes/FakeServices.h"

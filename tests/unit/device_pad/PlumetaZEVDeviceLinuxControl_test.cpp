@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "LinuxDeviceRig.h"
-#include "adapters/linux/ink/PenDataText.h"
+#include "ink/PenDataText.h"
 #include "support/Base64Funcs.h"
 
 namespace plumeta {

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "LinuxDeviceRig.h"
-#include "adapters/linux/ink/PenDataText.h"
+#include "ink/PenDataText.h"
 #include "automation/Conversions.h"
 #include "helpers/LogLines.h"
 #include "support/Base64Funcs.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "adapters/linux/fingerprint/SimulatedFingerprintReader.h"
+#include "pad/SimulatedFingerprintReader.h"
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
 #include "fakes/FakeFileSystem.h"

@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "QtWindowRig.h"
-#include "adapters/linux/pad/ScrivexControl.h"
+#include "pad/ScrivexControl.h"
 #include "automation/Conversions.h"
 
 namespace plumeta::testing_support {

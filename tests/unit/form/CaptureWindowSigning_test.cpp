@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "QtWindowRig.h"
-#include "adapters/linux/pad/ScrivexControl.h"
+#include "pad/ScrivexControl.h"
 #include "capture/LcdButton.h"
 #include "helpers/OpenedLcdPad.h"
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "adapters/linux/form/QtForm.h"
-#include "adapters/linux/form/QtFormToolkit.h"
+#include "adapters/qt/form/QtForm.h"
+#include "adapters/qt/form/QtFormToolkit.h"
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
 #include "fakes/FakeFormToolkit.h"

@@ -1,4 +1,4 @@
-#include "adapters/linux/ink/ImageFiles.h"
+#include "ink/ImageFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "adapters/linux/ink/InkError.h"
+#include "ink/InkError.h"
 #include "unit/ink/InkFixtures.h"
 
 namespace plumeta::ink {

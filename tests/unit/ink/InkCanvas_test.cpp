@@ -1,4 +1,4 @@
-#include "adapters/linux/ink/InkCanvas.h"
+#include "ink/InkCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "adapters/linux/ink/Ink.h"
+#include "ink/Ink.h"
 
 namespace plumeta::ink::testing {
 

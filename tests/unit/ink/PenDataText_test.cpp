@@ -1,10 +1,10 @@
-#include "adapters/linux/ink/PenDataText.h"
+#include "ink/PenDataText.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "adapters/linux/ink/InkError.h"
+#include "ink/InkError.h"
 #include "helpers/PenDataReference.h"
 #include "unit/ink/InkFixtures.h"
 

@@ -1,8 +1,8 @@
-#include "adapters/linux/ink/ShortKey.h"
+#include "ink/ShortKey.h"
 
 #include <gtest/gtest.h>
 
-#include "adapters/linux/ink/PenDataText.h"
+#include "ink/PenDataText.h"
 #include "unit/ink/InkFixtures.h"
 
 namespace plumeta::ink {

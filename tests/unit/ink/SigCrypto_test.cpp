@@ -1,12 +1,12 @@
-#include "adapters/linux/ink/SigCrypto.h"
+#include "ink/SigCrypto.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "adapters/linux/ink/InkError.h"
-#include "adapters/linux/ink/SigKey.h"
+#include "ink/InkError.h"
+#include "ink/SigKey.h"
 #include "unit/ink/InkFixtures.h"
 
 namespace plumeta::ink {

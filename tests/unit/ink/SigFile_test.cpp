@@ -1,11 +1,11 @@
-#include "adapters/linux/ink/SigFile.h"
+#include "ink/SigFile.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "adapters/linux/ink/InkError.h"
+#include "ink/InkError.h"
 #include "unit/ink/InkFixtures.h"
 
 namespace plumeta::ink {

@@ -1,4 +1,4 @@
-#include "adapters/linux/ink/SignatureRenderer.h"
+#include "ink/SignatureRenderer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "adapters/linux/ink/InkError.h"
+#include "ink/InkError.h"
 #include "unit/ink/InkFixtures.h"
 
 namespace plumeta::ink {

@@ -9,8 +9,8 @@
 #include <QPainter>
 
 #include "PadTestSupport.h"
-#include "adapters/linux/pad/LcdImage.h"
-#include "adapters/linux/pad/ScrivexControl.h"
+#include "adapters/qt/pad/LcdImage.h"
+#include "pad/ScrivexControl.h"
 #include "capture/LcdButton.h"
 #include "capture/SignCaptureForm.h"
 #include "fakes/FakePlatform.h"

@@ -1,6 +1,6 @@
 // The LCD font: a height is the whole line of text, so lines one height apart never overlap.
 
-#include "adapters/linux/pad/LcdFontRenderer.h"
+#include "adapters/qt/pad/LcdFontRenderer.h"
 
 #include <gtest/gtest.h>
 

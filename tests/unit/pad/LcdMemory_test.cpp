@@ -1,6 +1,6 @@
 // The LCD memories on their own: lines and pictures stay inside, far-off input is cheap.
 
-#include "adapters/linux/pad/LcdMemory.h"
+#include "pad/LcdMemory.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <QImage>
 
 #include "PadTestSupport.h"
-#include "adapters/linux/pad/LcdImage.h"
-#include "adapters/linux/pad/ScrivexControl.h"
+#include "adapters/qt/pad/LcdImage.h"
+#include "pad/ScrivexControl.h"
 #include "automation/Conversions.h"
 #include "helpers/GoldenImage.h"
 

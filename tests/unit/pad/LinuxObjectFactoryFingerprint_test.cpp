@@ -6,7 +6,7 @@
 
 #include "PadTestSupport.h"
 #include "fakes/FakeIniFile.h"
-#include "adapters/linux/fingerprint/SimulatedFingerprintReader.h"
+#include "pad/SimulatedFingerprintReader.h"
 #include "automation/Conversions.h"
 
 namespace plumeta::pad {

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "PadTestSupport.h"
-#include "adapters/linux/pad/ScrivexControl.h"
+#include "pad/ScrivexControl.h"
 #include "fakes/FakeIniFile.h"
 #include "fakes/FakeServices.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "PadTestSupport.h"
-#include "adapters/linux/pad/ScrivexControl.h"
+#include "pad/ScrivexControl.h"
 #include "automation/Dispatch.h"
 #include "fakes/FakePadControl.h"
 #include "helpers/ErrorOf.h"

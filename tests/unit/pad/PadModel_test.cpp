@@ -1,4 +1,4 @@
-#include "adapters/linux/pad/PadModel.h"
+#include "pad/PadModel.h"
 
 #include <gtest/gtest.h>
 

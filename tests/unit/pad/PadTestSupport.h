@@ -9,11 +9,11 @@
 #include <sstream>
 #include <string>
 
-#include "adapters/linux/IconvCodePage.h"
-#include "adapters/linux/LinuxIniFile.h"
-#include "adapters/linux/pad/LcdMemory.h"
-#include "adapters/linux/pad/LinuxObjectFactory.h"
-#include "adapters/linux/pad/PadModel.h"
+#include "adapters/posix/IconvCodePage.h"
+#include "adapters/posix/LinuxIniFile.h"
+#include "pad/LcdMemory.h"
+#include "adapters/qt/pad/LinuxObjectFactory.h"
+#include "pad/PadModel.h"
 #include "fakes/FakeFileSystem.h"
 #include "fakes/FakeServices.h"
 

@@ -6,7 +6,7 @@
 #include <QImage>
 
 #include "PadTestSupport.h"
-#include "adapters/linux/pad/ScrivexControl.h"
+#include "pad/ScrivexControl.h"
 #include "automation/Conversions.h"
 
 namespace plumeta::pad {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PadTestSupport.h"
-#include "adapters/linux/pad/ScrivexControl.h"
+#include "pad/ScrivexControl.h"
 #include "automation/Conversions.h"
 
 namespace plumeta::pad {

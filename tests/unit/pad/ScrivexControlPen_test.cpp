@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "PadTestSupport.h"
-#include "adapters/linux/pad/ScrivexControl.h"
+#include "pad/ScrivexControl.h"
 #include "automation/Conversions.h"
 
 namespace plumeta::pad {

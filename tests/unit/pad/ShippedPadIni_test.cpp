@@ -1,6 +1,6 @@
 // The built-in pad models are the shipped INI file as built into the program.
 
-#include "adapters/linux/pad/ShippedPadIni.h"
+#include "pad/ShippedPadIni.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <sstream>
 #include <tuple>
 
-#include "adapters/linux/formats/IniParser.h"
-#include "adapters/linux/pad/PadModel.h"
+#include "formats/IniParser.h"
+#include "pad/PadModel.h"
 
 namespace plumeta::pad {
 namespace {

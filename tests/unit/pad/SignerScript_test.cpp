@@ -1,9 +1,9 @@
-#include "adapters/linux/pad/SignerScript.h"
+#include "pad/SignerScript.h"
 
 #include <gtest/gtest.h>
 
-#include "adapters/linux/pad/SignerScriptPlayer.h"
-#include "adapters/linux/pad/VirtualPadDevice.h"
+#include "adapters/qt/pad/SignerScriptPlayer.h"
+#include "pad/VirtualPadDevice.h"
 
 namespace plumeta::pad {
 namespace {

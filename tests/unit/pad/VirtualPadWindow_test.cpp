@@ -1,7 +1,7 @@
 // The virtual pad's window: it shows the LCD's display memory enlarged and
 // turns mouse input into pen input on the pad.
 
-#include "adapters/linux/pad/VirtualPadWindow.h"
+#include "adapters/qt/pad/VirtualPadWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <QMouseEvent>
 
 #include "PadTestSupport.h"
-#include "adapters/linux/pad/ScrivexControl.h"
+#include "pad/ScrivexControl.h"
 
 namespace plumeta::pad {
 namespace {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "adapters/posix/MachineRoot.h"
+
+namespace plumeta::adapters {
+
+// What a machine root needs before a server runs in it.
+struct MachineSetupPlan {
+  // The pad control's INI file to install as C:\WINDOWS\Scrivex.ini.
+  std::string_view pad_ini;
+  // The installed port finder, linked as C:\WINDOWS\Scrivex\Zolnar.exe.
+  std::filesystem::path zolnar;
+};
+
+// What SetUpMachineRoot did: each thing it made (a host path), and each it
+// could not make with the reason.
+struct MachineSetupReport {
+  std::vector<std::filesystem::path> created;
+  std::vector<std::string> problems;
+};
+
+// Prepares a machine root without touching what is there: the empty hives
+// (registry/HKLM.reg and HKCU.reg, as the registry writes them), the pad
+// control's INI file, a link to the port finder (named through the drive
+// mapping, so existing folders of any case are used), and the log and image
+// folders of the default settings (C:\Tavex\Temp). Each file appears whole or
+// not at all; nothing that exists is replaced, so running it twice changes
+// nothing.
+MachineSetupReport SetUpMachineRoot(const MachineRoot& root, const MachineSetupPlan& plan);
+
+}  // namespace plumeta::adapters
