@@ -55,7 +55,7 @@ struct Param {
 // PLUMETA_MT_FOR_EACH(F, SEP, params...) expands to `F(Type, name, Pass)` for
 // each triple, with SEP() between two of them (PLUMETA_MT_COMMA or
 // PLUMETA_MT_NOTHING). An empty list expands to nothing.
-#define PLUMETA_MT_FOR_EACH(F, SEP, ...)                                                                   \
+#define PLUMETA_MT_FOR_EACH(F, SEP, ...)                                                                 \
   PLUMETA_MT_PICK(_ __VA_OPT__(, ) __VA_ARGS__, PLUMETA_MT_EACH_8, PLUMETA_MT_EACH_7, PLUMETA_MT_EACH_6, \
                   PLUMETA_MT_EACH_5, PLUMETA_MT_EACH_4, PLUMETA_MT_EACH_3, PLUMETA_MT_EACH_2,            \
                   PLUMETA_MT_EACH_1, PLUMETA_MT_EACH_0)                                                  \

@@ -23,34 +23,34 @@
 // The C++ type of the host interface's one object parameter, the host's callback object.
 #define PLUMETA_MT_IN_Object ::plumeta::SignatureHostRef
 
-#define PLUMETA_HOST_INTERFACE(M)                                                                          \
-  M(1, 0x60020000, Method, Initialize, Initialize, Boolean, (Object, SignatureHost, In))                  \
-  M(2, 0x60020001, Method, DetectDevice, DetectDevice, Boolean)                                           \
-  M(3, 0x60020002, Method, GetImage, GetImage, String, (Long, ImageXSize, In), (Long, ImageYSize, In))    \
-  M(4, 0x60020003, Method, NewDataCheck, NewDataCheck, Boolean)                                           \
-  M(5, 0x60020004, Method, SaveSigData, SaveSigData, Boolean, (String, i_SigPath, In),                    \
-    (String, DocumentHash, In))                                                                           \
+#define PLUMETA_HOST_INTERFACE(M)                                                                           \
+  M(1, 0x60020000, Method, Initialize, Initialize, Boolean, (Object, SignatureHost, In))                    \
+  M(2, 0x60020001, Method, DetectDevice, DetectDevice, Boolean)                                             \
+  M(3, 0x60020002, Method, GetImage, GetImage, String, (Long, ImageXSize, In), (Long, ImageYSize, In))      \
+  M(4, 0x60020003, Method, NewDataCheck, NewDataCheck, Boolean)                                             \
+  M(5, 0x60020004, Method, SaveSigData, SaveSigData, Boolean, (String, i_SigPath, In),                      \
+    (String, DocumentHash, In))                                                                             \
   M(6, 0x60020005, Method, GetSigData, GetSigData, String, (Long, DataType, ByRef), (Long, ImageXSize, In), \
-    (Long, ImageYSize, In))                                                                               \
-  M(7, 0x60020006, Method, SetSigData, SetSigData, Boolean, (Long, DataType, In), (String, data, In),     \
-    (String, DocumentHash, In))                                                                           \
-  M(8, 0x60020007, Method, Terminate, Terminate, Void)                                                    \
-  M(9, 0x60020008, Method, ClearPadDisplay, ClearPadDisplay, Void)                                        \
-  M(10, 0x60020009, Method, AcceptsDisplayContent, AcceptsDisplayContent, Boolean)                        \
-  M(11, 0x6002000A, PropertyPut, DisplayContent, SetDisplayContent, Void, (String, RHS, ByRef))           \
-  M(12, 0x6002000B, Method, Display, Display, Boolean)                                                    \
-  M(13, 0x6002000C, Method, Hide, Hide, Void)                                                             \
-  M(14, 0x6002000D, PropertyPut, Annotation, SetAnnotation, Void, (String, newAnnotation, In))            \
-  M(15, 0x6002000E, PropertyPut, TimeStamp, SetTimeStamp, Void, (String, newTimeStamp, In))               \
-  M(16, 0x6002000E, PropertyGet, TimeStamp, TimeStamp, String)                                            \
-  M(17, 0x6002000F, Method, DisableCapture, DisableCapture, Void)                                         \
-  M(18, 0x60020010, PropertyGet, ActivelySigning, ActivelySigning, Boolean)                               \
-  M(19, 0x60020011, Method, DoCommand, DoCommand, Variant, (String, FunctionName, In),                    \
+    (Long, ImageYSize, In))                                                                                 \
+  M(7, 0x60020006, Method, SetSigData, SetSigData, Boolean, (Long, DataType, In), (String, data, In),       \
+    (String, DocumentHash, In))                                                                             \
+  M(8, 0x60020007, Method, Terminate, Terminate, Void)                                                      \
+  M(9, 0x60020008, Method, ClearPadDisplay, ClearPadDisplay, Void)                                          \
+  M(10, 0x60020009, Method, AcceptsDisplayContent, AcceptsDisplayContent, Boolean)                          \
+  M(11, 0x6002000A, PropertyPut, DisplayContent, SetDisplayContent, Void, (String, RHS, ByRef))             \
+  M(12, 0x6002000B, Method, Display, Display, Boolean)                                                      \
+  M(13, 0x6002000C, Method, Hide, Hide, Void)                                                               \
+  M(14, 0x6002000D, PropertyPut, Annotation, SetAnnotation, Void, (String, newAnnotation, In))              \
+  M(15, 0x6002000E, PropertyPut, TimeStamp, SetTimeStamp, Void, (String, newTimeStamp, In))                 \
+  M(16, 0x6002000E, PropertyGet, TimeStamp, TimeStamp, String)                                              \
+  M(17, 0x6002000F, Method, DisableCapture, DisableCapture, Void)                                           \
+  M(18, 0x60020010, PropertyGet, ActivelySigning, ActivelySigning, Boolean)                                 \
+  M(19, 0x60020011, Method, DoCommand, DoCommand, Variant, (String, FunctionName, In),                      \
     (Variant, Attachment1, In), (Variant, Attachment2, In), (Variant, Attachment3, In))
 
 // The class's default interface `_<ClassName>` (hidden, dual): its one method,
 // with the dispatch id its type library gives it. Same row shape.
-#define PLUMETA_DEFAULT_INTERFACE(M)                                                        \
+#define PLUMETA_DEFAULT_INTERFACE(M) \
   M(1, 0x60030022, Method, m_SignCaptureForm_RetriggerNewData, m_SignCaptureForm_RetriggerNewData, Void)
 
 namespace plumeta::members {
@@ -67,15 +67,16 @@ struct Member {
   int param_count;
 };
 
-#define PLUMETA_MT_DESCRIBE_MEMBER(slot, dispid, kind, Name, Cpp, Result, ...)                        \
-  ::plumeta::members::Member{slot,                                                                   \
-                             static_cast<std::int32_t>(dispid),                                      \
-                             ::plumeta::members::Kind::kind,                                         \
-                             #Name,                                                                  \
-                             #Cpp,                                                                   \
-                             ::plumeta::members::Type::Result,                                       \
-                             {PLUMETA_MT_FOR_EACH(PLUMETA_MT_DESCRIBE_PARAM, PLUMETA_MT_COMMA, __VA_ARGS__)}, \
-                             PLUMETA_MT_COUNT(__VA_ARGS__)},
+#define PLUMETA_MT_DESCRIBE_MEMBER(slot, dispid, kind, Name, Cpp, Result, ...)         \
+  ::plumeta::members::Member{                                                          \
+      slot,                                                                            \
+      static_cast<std::int32_t>(dispid),                                               \
+      ::plumeta::members::Kind::kind,                                                  \
+      #Name,                                                                           \
+      #Cpp,                                                                            \
+      ::plumeta::members::Type::Result,                                                \
+      {PLUMETA_MT_FOR_EACH(PLUMETA_MT_DESCRIBE_PARAM, PLUMETA_MT_COMMA, __VA_ARGS__)}, \
+      PLUMETA_MT_COUNT(__VA_ARGS__)},
 
 // The host interface's nineteen members in slot order.
 inline constexpr Member kHostInterface[] = {PLUMETA_HOST_INTERFACE(PLUMETA_MT_DESCRIBE_MEMBER)};

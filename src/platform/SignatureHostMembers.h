@@ -14,14 +14,14 @@
 
 #include "automation/MemberTable.h"
 
-#define PLUMETA_SIGNATURE_HOST(M)                                                              \
-  M(1, 0x60020000, Method, DeviceErrorNotification, DeviceErrorNotification, Void)            \
-  M(2, 0x60020001, Method, NewDataNotification, NewDataNotification, Void)                    \
-  M(3, 0x60020002, Method, NextSignature, NextSignature, Variant)                             \
-  M(4, 0x60020003, Method, PreviousSignature, PreviousSignature, Variant)                     \
-  M(5, 0x60020004, Method, NextSignatureEnabled, NextSignatureEnabled, Boolean)               \
-  M(6, 0x60020005, Method, PreviousSignatureEnabled, PreviousSignatureEnabled, Boolean)       \
-  M(7, 0x60020006, Method, Reserved7, Reserved7, Void)                                        \
-  M(8, 0x60020007, Method, DisplayClosing, DisplayClosing, Void, (Boolean, closing, In))      \
-  M(9, 0x60020008, Method, Reserved9, Reserved9, Void)                                        \
+#define PLUMETA_SIGNATURE_HOST(M)                                                        \
+  M(1, 0x60020000, Method, DeviceErrorNotification, DeviceErrorNotification, Void)       \
+  M(2, 0x60020001, Method, NewDataNotification, NewDataNotification, Void)               \
+  M(3, 0x60020002, Method, NextSignature, NextSignature, Variant)                        \
+  M(4, 0x60020003, Method, PreviousSignature, PreviousSignature, Variant)                \
+  M(5, 0x60020004, Method, NextSignatureEnabled, NextSignatureEnabled, Boolean)          \
+  M(6, 0x60020005, Method, PreviousSignatureEnabled, PreviousSignatureEnabled, Boolean)  \
+  M(7, 0x60020006, Method, Reserved7, Reserved7, Void)                                   \
+  M(8, 0x60020007, Method, DisplayClosing, DisplayClosing, Void, (Boolean, closing, In)) \
+  M(9, 0x60020008, Method, Reserved9, Reserved9, Void)                                   \
   M(10, 0x60020009, Method, ClearCurrent, ClearCurrent, Void)
