@@ -9,7 +9,7 @@
 #include "automation/Variant.h"
 #include "capture/CtrlSizes.h"
 #include "capture/SignCaptureFormEvents.h"
-#include "platform/FormToolkit.h"
+#include "capture/FormToolkit.h"
 #include "platform/PadControl.h"
 
 namespace plumeta {

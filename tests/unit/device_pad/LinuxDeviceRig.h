@@ -8,10 +8,12 @@
 
 #include "adapters/qt/LinuxServices.h"
 #include "adapters/qt/QtPictureLoader.h"
-#include "adapters/qt/form/QtFormToolkit.h"
+#include "PadHostedViews.h"
+#include "adapters/qt/form/QtFormSurfaces.h"
 #include "adapters/qt/pad/LinuxObjectFactory.h"
 #include "pad/ScrivexControl.h"
 #include "capture/SignCaptureForm.h"
+#include "capture/SurfaceFormToolkit.h"
 #include "device/PlumetaZEVDevice.h"
 #include "fakes/FakeServices.h"
 #include "fakes/RecordingSignatureHost.h"
@@ -24,8 +26,8 @@ namespace plumeta::testing_support {
 // A device object on the real Linux adapters: the .reg registry, the
 // drive-mapped folders, INI file and processes below a fresh machine root,
 // our pad control (window-less instances and the one the window hosts, bound
-// to the virtual pad, with the built-in LCD 320 x 240 model) and the Qt window
-// toolkit (offscreen). Fakes stand in where a test must fix the answer: the
+// to the virtual pad, with the built-in LCD 320 x 240 model) and the window
+// model on Qt surfaces (offscreen) hosting the pad as the servers do. Fakes stand in where a test must fix the answer: the
 // clock (UTC 2026-12-14 08:30:05.123, the local date 261214), the user (jdoe),
 // the message boxes (recorded) and the host (recording).
 //
@@ -87,7 +89,8 @@ struct LinuxDeviceRig {
   std::ostringstream notes;
   pad::LinuxObjectFactory objects;
   QtPictureLoader pictures;
-  form::QtFormToolkit forms;
+  form::QtFormSurfaces surfaces{server::PadHostedViews()};
+  SurfaceFormToolkit forms{surfaces};
   Platform platform{services.registry,
                     services.ini,
                     services.files,
