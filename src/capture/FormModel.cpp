@@ -49,7 +49,8 @@ class FlagUp {
 FormModel::FormModel(FormSurfaces& surfaces, const FormDesign& design, FormEvents& events)
     : surfaces_(surfaces), events_(&events), caption_(design.caption) {
   surface_ = surfaces_.CreateSurface(
-      SurfaceStyle{design.caption, design.back_color, design.sizable, design.max_button, design.control_box}, *this);
+      SurfaceStyle{design.caption, design.back_color, design.sizable, design.max_button, design.control_box},
+      *this);
 
   controls_.resize(design.controls.size());
   for (std::size_t i = 0; i < design.controls.size(); ++i) {

@@ -161,7 +161,8 @@ class FormSurfaces {
   virtual ~FormSurfaces() = default;
   // Makes a hidden window that reports to `events` until it ends. Raises 429
   // when the process cannot show windows.
-  virtual std::unique_ptr<FormSurface> CreateSurface(const SurfaceStyle& style, FormSurfaceEvents& events) = 0;
+  virtual std::unique_ptr<FormSurface> CreateSurface(const SurfaceStyle& style,
+                                                     FormSurfaceEvents& events) = 0;
   // The screen's size in pixels; 0 when there is no screen.
   virtual double ScreenWidth() = 0;
   virtual double ScreenHeight() = 0;

@@ -15,7 +15,8 @@ std::string Rect(const PixelRect& r) {
 }
 }  // namespace
 
-FakeFormSurface::FakeFormSurface(FakeFormSurfaces& owner, const SurfaceStyle& style, FormSurfaceEvents& events)
+FakeFormSurface::FakeFormSurface(FakeFormSurfaces& owner, const SurfaceStyle& style,
+                                 FormSurfaceEvents& events)
     : owner_(owner), style_(style), events_(&events), handle_(owner.next_handle_++) {
   const FakeScreen& s = owner.screen_;
   const double side = s.frame_width / 2 / s.twips_per_pixel_x;
@@ -262,7 +263,8 @@ void FakeFormSurface::End() {
   for (auto& [id, t] : timers_) t.started = false;
 }
 
-std::unique_ptr<FormSurface> FakeFormSurfaces::CreateSurface(const SurfaceStyle& style, FormSurfaceEvents& events) {
+std::unique_ptr<FormSurface> FakeFormSurfaces::CreateSurface(const SurfaceStyle& style,
+                                                             FormSurfaceEvents& events) {
   return std::make_unique<FakeFormSurface>(*this, style, events);
 }
 

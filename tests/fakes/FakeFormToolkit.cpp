@@ -203,7 +203,8 @@ void FakeForm::SetPicture(StringView control, std::shared_ptr<Picture> picture) 
   Require();
   const ControlId id = IdOf(control);
   if (id < 0) Raise(err::kNoSuchMember);
-  Record(Utf8(design_.controls[static_cast<std::size_t>(id)].name) + ".Picture=" + (picture ? "picture" : "Nothing"));
+  Record(Utf8(design_.controls[static_cast<std::size_t>(id)].name) +
+         ".Picture=" + (picture ? "picture" : "Nothing"));
   model_->SetPicture(control, std::move(picture));
 }
 

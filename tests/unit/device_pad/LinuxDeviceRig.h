@@ -6,17 +6,17 @@
 #include <sstream>
 #include <string>
 
+#include "PadHostedViews.h"
 #include "adapters/qt/LinuxServices.h"
 #include "adapters/qt/QtPictureLoader.h"
-#include "PadHostedViews.h"
 #include "adapters/qt/form/QtFormSurfaces.h"
 #include "adapters/qt/pad/LinuxObjectFactory.h"
-#include "pad/ScrivexControl.h"
 #include "capture/SignCaptureForm.h"
 #include "capture/SurfaceFormToolkit.h"
 #include "device/PlumetaZEVDevice.h"
 #include "fakes/FakeServices.h"
 #include "fakes/RecordingSignatureHost.h"
+#include "pad/ScrivexControl.h"
 #include "support/GlobalVars.h"
 #include "support/RegistryFuncs.h"
 #include "unit/adapters_linux/TempRoot.h"
@@ -27,9 +27,10 @@ namespace plumeta::testing_support {
 // drive-mapped folders, INI file and processes below a fresh machine root,
 // our pad control (window-less instances and the one the window hosts, bound
 // to the virtual pad, with the built-in LCD 320 x 240 model) and the window
-// model on Qt surfaces (offscreen) hosting the pad as the servers do. Fakes stand in where a test must fix the answer: the
-// clock (UTC 2026-12-14 08:30:05.123, the local date 261214), the user (jdoe),
-// the message boxes (recorded) and the host (recording).
+// model on Qt surfaces (offscreen) that host the pad as the servers' do.
+// Fakes stand in where a test must fix the answer: the clock (UTC 2026-12-14
+// 08:30:05.123, the local date 261214), the user (jdoe), the message boxes
+// (recorded) and the host (recording).
 //
 // Settings() writes the edition's settings; Initialize() runs the creation
 // step and Initialize with `host`, as a host does.

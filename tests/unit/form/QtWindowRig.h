@@ -12,10 +12,10 @@
 #include <sstream>
 #include <string>
 
+#include "PadHostedViews.h"
+#include "QtFormView.h"
 #include "adapters/qt/LinuxServices.h"
 #include "adapters/qt/QtPictureLoader.h"
-#include "QtFormView.h"
-#include "PadHostedViews.h"
 #include "adapters/qt/form/QtFormSurfaces.h"
 #include "adapters/qt/pad/LinuxObjectFactory.h"
 #include "capture/SignCaptureForm.h"

@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "adapters/qt/QtPictureLoader.h"
 #include "adapters/qt/QtText.h"
@@ -32,7 +33,9 @@ QColor SystemColour(std::int32_t index, const QPalette& palette) {
 
 int Whole(double pixels) { return static_cast<int>(std::lround(pixels)); }
 
-QRect ToQRect(const PixelRect& r) { return QRect(Whole(r.left), Whole(r.top), Whole(r.width), Whole(r.height)); }
+QRect ToQRect(const PixelRect& r) {
+  return QRect(Whole(r.left), Whole(r.top), Whole(r.width), Whole(r.height));
+}
 
 }  // namespace
 
@@ -194,7 +197,8 @@ bool QtFormSurface::ControlEnabled(ControlId id) {
 }
 
 void QtFormSurface::SetButtonText(ControlId id, const String& caption) {
-  if (auto* button = qobject_cast<QAbstractButton*>(WidgetOf(id))) button->setText(adapters::ToQString(caption));
+  if (auto* button = qobject_cast<QAbstractButton*>(WidgetOf(id)))
+    button->setText(adapters::ToQString(caption));
 }
 
 void QtFormSurface::SetButtonFontSize(ControlId id, float points) {
@@ -264,8 +268,8 @@ PixelRect QtFormSurface::ClientRect() {
 PixelMargins QtFormSurface::Frame() {
   const QWindow* handle = window_ ? window_->windowHandle() : nullptr;
   const QMargins m = handle ? handle->frameMargins() : QMargins();
-  return PixelMargins{static_cast<double>(m.left()), static_cast<double>(m.top()), static_cast<double>(m.right()),
-                      static_cast<double>(m.bottom())};
+  return PixelMargins{static_cast<double>(m.left()), static_cast<double>(m.top()),
+                      static_cast<double>(m.right()), static_cast<double>(m.bottom())};
 }
 
 WindowState QtFormSurface::State() {

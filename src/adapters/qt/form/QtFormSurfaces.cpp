@@ -16,7 +16,8 @@ QScreen* Screen() { return QGuiApplication::primaryScreen(); }
 double TwipsPerPixel(double dots_per_inch) { return dots_per_inch > 0 ? kTwipsPerInch / dots_per_inch : 15; }
 }  // namespace
 
-std::unique_ptr<FormSurface> QtFormSurfaces::CreateSurface(const SurfaceStyle& style, FormSurfaceEvents& events) {
+std::unique_ptr<FormSurface> QtFormSurfaces::CreateSurface(const SurfaceStyle& style,
+                                                           FormSurfaceEvents& events) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) Raise(err::kCannotCreateObject);
   return std::make_unique<QtFormSurface>(hosted_, style, events);
 }
