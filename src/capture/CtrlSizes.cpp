@@ -1,6 +1,6 @@
 #include "capture/CtrlSizes.h"
 
-#include "platform/FormToolkit.h"
+#include "capture/Form.h"
 
 namespace plumeta {
 

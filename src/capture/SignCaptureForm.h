@@ -8,8 +8,8 @@
 #include "automation/Text.h"
 #include "automation/Variant.h"
 #include "capture/CtrlSizes.h"
+#include "capture/FormToolkit.h"
 #include "capture/SignCaptureFormEvents.h"
-#include "platform/FormToolkit.h"
 #include "platform/PadControl.h"
 
 namespace plumeta {
@@ -44,7 +44,8 @@ class FormControl {
 // clear, accept and move between signatures, draws annotation pages, touch
 // buttons and the sign line on the pad's LCD, captures fingerprints and tells
 // the device class what happened through its nine events (it never calls the
-// device class). The window's logic lives here; the toolkit only shows it.
+// device class). The window's logic lives here and its window's rules in its
+// FormModel (made by the platform's FormToolkit); the surface only shows it.
 //
 // The object lives as long as its owner holds it; every event, pen callback
 // and timer tick holds it alive until it returns, so a handler may unload the

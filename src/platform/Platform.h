@@ -3,7 +3,6 @@
 #include "platform/AnsiCodePage.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
-#include "platform/FormToolkit.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ObjectFactory.h"
@@ -13,6 +12,8 @@
 #include "platform/Session.h"
 
 namespace plumeta {
+
+class FormToolkit;
 
 // The platform services the core is handed. The caller owns them and keeps
 // them alive for as long as the core runs.
@@ -27,6 +28,8 @@ struct Platform {
   Processes& processes;
   ObjectFactory& objects;
   PictureLoader& pictures;
+  // The capture window's forms (capture/FormToolkit.h): the program's own
+  // model of each window, drawn on the platform's form surfaces.
   FormToolkit& forms;
 };
 

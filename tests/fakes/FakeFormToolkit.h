@@ -2,34 +2,37 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
-#include "platform/FormToolkit.h"
+#include "capture/FormModel.h"
+#include "capture/FormToolkit.h"
+#include "fakes/FakeFormSurface.h"
 
 namespace plumeta::fakes {
 
 class FakeFormToolkit;
 
-// A form that keeps every size exactly as set, records every change in order
-// and raises its events when the test says (timers, clicks, the close box).
-// Records read like "Form.Left=2000", "m_CmdNext.Enabled=False", "Show",
-// "SetTopmost(True,3)"; reads are not recorded.
-class FakeForm : public Form {
+// The program's own window model (FormModel) on a FakeFormSurface, with every
+// change the program asks of it recorded in order and the test acting as the
+// person at the screen (clicks, timers, the close box, resizes). Records read
+// like "Form.Left=2000", "m_CmdNext.Enabled=False", "Show",
+// "SetTopmost(True,3)", "Unload(1)"; they are made before the model takes
+// the change (a refused value is recorded too); reads are not recorded.
+class FakeForm : public Form, private FormEvents {
  public:
   FakeForm(FakeFormToolkit& toolkit, const FormDesign& design, FormEvents& events);
   ~FakeForm() override;
 
   // --- What the test does.
 
-  // Clicks a button; returns false (and raises nothing) when it is disabled,
-  // hidden or the form is gone.
+  // Clicks a button; returns whether the click reached the events (not when
+  // the button is disabled or hidden or the form is gone).
   bool Click(StringView button);
-  // Fires a timer now when it is enabled; returns whether it fired.
+  // Fires a timer now; returns whether it reached the events (it is enabled).
   bool FireTimer(StringView timer);
   // Lets `ms` milliseconds pass: every enabled timer whose interval runs out
   // fires, in the order of its due time (a timer may fire several times).
@@ -38,7 +41,7 @@ class FakeForm : public Form {
   void CloseBox();
   // The window becomes the active window.
   void Activate();
-  // The user resizes the window (outer size).
+  // The user resizes the window (outer size in twips).
   void UserResize(double width, double height);
   // Sets the window state (as the user minimising or maximising it would).
   void SetState(WindowState state);
@@ -56,35 +59,40 @@ class FakeForm : public Form {
   // The frame of the window: outer size minus client size.
   double FrameWidth() const { return frame_width_; }
   double FrameHeight() const { return frame_height_; }
-  // The timer's current count in milliseconds since it was (re)started.
+  // Returns whether the timer is enabled.
   bool TimerEnabled(StringView timer) const;
+  // The model and the surface it draws on, with the surface's own records.
+  FormModel& Model() const { return *model_; }
+  FakeFormSurface& Surface() const { return *surface_; }
 
   // --- Form
-  bool IsLoaded() override { return loaded_; }
-  double Left() override;
+  bool IsLoaded() override { return model_->IsLoaded(); }
+  double Left() override { return model_->Left(); }
   void SetLeft(double twips) override;
-  double Top() override;
+  double Top() override { return model_->Top(); }
   void SetTop(double twips) override;
-  double Width() override;
+  double Width() override { return model_->Width(); }
   void SetWidth(double twips) override;
-  double Height() override;
+  double Height() override { return model_->Height(); }
   void SetHeight(double twips) override;
-  double ScaleWidth() override;
-  double ScaleHeight() override;
-  WindowState State() override;
-  String Caption() override;
+  double ScaleWidth() override { return model_->ScaleWidth(); }
+  double ScaleHeight() override { return model_->ScaleHeight(); }
+  WindowState State() override { return model_->State(); }
+  String Caption() override { return model_->Caption(); }
   void SetCaption(const String& caption) override;
   void Show() override;
   void Hide() override;
-  bool Visible() override;
+  bool Visible() override { return model_->Visible(); }
   void Refresh() override;
   void SetTopmost(bool topmost, std::uint32_t flags) override;
   void BringToTop() override;
-  std::int32_t Handle() override;
-  bool HasActiveControl() override;
+  std::int32_t Handle() override { return model_->Handle(); }
+  bool HasActiveControl() override { return model_->HasActiveControl(); }
   void Unload() override;
-  std::vector<ControlInfo> Controls() override;
-  Variant GetProperty(StringView control, StringView property) override;
+  std::vector<ControlInfo> Controls() override { return model_->Controls(); }
+  Variant GetProperty(StringView control, StringView property) override {
+    return model_->GetProperty(control, property);
+  }
   void SetProperty(StringView control, StringView property, const Variant& value) override;
   void SetPicture(StringView control, std::shared_ptr<Picture> picture) override;
 
@@ -92,59 +100,38 @@ class FakeForm : public Form {
   std::vector<std::string> refuse;
 
  private:
-  struct Control {
-    ControlDesign design;
-    std::map<std::u16string, Variant> props;
-    std::shared_ptr<Picture> picture;
-    std::int64_t due = 0;  // timers: when the interval runs out
-  };
+  // FormEvents: counted, then passed on to the program's events.
+  void OnActivate() override { events_->OnActivate(); }
+  void OnResize() override { events_->OnResize(); }
+  void OnQueryUnload(std::int16_t& cancel, std::int16_t unload_mode) override {
+    events_->OnQueryUnload(cancel, unload_mode);
+  }
+  void OnUnload(std::int16_t& cancel) override { events_->OnUnload(cancel); }
+  void OnClick(StringView control) override;
+  void OnTimer(StringView timer) override;
+
   void Require() const;
-  Control& Find(StringView name);
-  const Control* FindConst(StringView name) const;
   void Record(std::string text);
-  void Resized();
-  void DoUnload(std::int16_t reason);
-  // Raises 380 for a place or size the screen cannot take.
-  void CheckTwips(double twips, bool size) const;
-  // Takes an outer size the program asks for, as the window manager lets it.
-  void SetOuter(double& slot, double twips, double limit);
+  // The control's number on the surface, or -1.
+  ControlId IdOf(StringView control) const;
 
   FakeFormToolkit& toolkit_;
   FormDesign design_;
   FormEvents* events_;
-  std::vector<Control> controls_;
+  double frame_width_, frame_height_;
   std::vector<std::string> records_;
-  double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-  double frame_width_ = 120, frame_height_ = 405;
-  WindowState state_ = WindowState::kNormal;
-  String caption_;
-  bool visible_ = false;
-  bool loaded_ = true;
-  bool has_focus_control_ = false;
-  std::int32_t handle_;
-  std::int64_t now_ = 0;
-  // Expires with the form: an event handler may destroy the form it came from.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  // The calls that reached the events, counted where a form gone cannot take them away.
+  std::shared_ptr<std::int64_t> delivered_ = std::make_shared<std::int64_t>(0);
+  std::unique_ptr<FormModel> model_;
+  FakeFormSurface* surface_ = nullptr;
 };
 
-// Makes FakeForms on a screen of the test's size (19200 x 10800 twips,
-// 15 twips per pixel unless set).
-class FakeFormToolkit : public FormToolkit {
+// Makes FakeForms on a fake screen of the test's size (19200 x 10800 twips,
+// 15 twips per pixel unless set; see FakeScreen).
+class FakeFormToolkit : public FormToolkit, public FakeScreen {
  public:
-  double screen_width = 19200;
-  double screen_height = 10800;
-  double twips_per_pixel_x = 15;
-  double twips_per_pixel_y = 15;
-  // The frame every new form gets (outer minus client size).
-  double frame_width = 120;
-  double frame_height = 405;
   // Makes CreateForm fail with this error number (0: never).
   std::int32_t create_error = 0;
-  // A window manager that holds the outer size at or below these (0: no
-  // limit) and answers every size the program asks for with a resize, even
-  // when it keeps the size it had.
-  double max_outer_width = 0;
-  double max_outer_height = 0;
   // Told of every record of every form as it is made, when set.
   std::function<void(const std::string&)> on_record;
 
@@ -158,11 +145,13 @@ class FakeFormToolkit : public FormToolkit {
   const std::vector<FakeForm*>& Forms() const { return forms_; }
   // The newest form that still exists, or null.
   FakeForm* Last() const { return forms_.empty() ? nullptr : forms_.back(); }
+  // The surfaces the forms are drawn on.
+  FakeFormSurfaces& Surfaces() { return surfaces_; }
 
  private:
   friend class FakeForm;
+  FakeFormSurfaces surfaces_{*this};
   std::vector<FakeForm*> forms_;
-  std::int32_t next_handle_ = 0x10010;
 };
 
 }  // namespace plumeta::fakes

@@ -6,15 +6,17 @@
 #include <sstream>
 #include <string>
 
+#include "PadHostedViews.h"
 #include "adapters/qt/LinuxServices.h"
 #include "adapters/qt/QtPictureLoader.h"
-#include "adapters/qt/form/QtFormToolkit.h"
+#include "adapters/qt/form/QtFormSurfaces.h"
 #include "adapters/qt/pad/LinuxObjectFactory.h"
-#include "pad/ScrivexControl.h"
 #include "capture/SignCaptureForm.h"
+#include "capture/SurfaceFormToolkit.h"
 #include "device/PlumetaZEVDevice.h"
 #include "fakes/FakeServices.h"
 #include "fakes/RecordingSignatureHost.h"
+#include "pad/ScrivexControl.h"
 #include "support/GlobalVars.h"
 #include "support/RegistryFuncs.h"
 #include "unit/adapters_linux/TempRoot.h"
@@ -24,10 +26,11 @@ namespace plumeta::testing_support {
 // A device object on the real Linux adapters: the .reg registry, the
 // drive-mapped folders, INI file and processes below a fresh machine root,
 // our pad control (window-less instances and the one the window hosts, bound
-// to the virtual pad, with the built-in LCD 320 x 240 model) and the Qt window
-// toolkit (offscreen). Fakes stand in where a test must fix the answer: the
-// clock (UTC 2026-12-14 08:30:05.123, the local date 261214), the user (jdoe),
-// the message boxes (recorded) and the host (recording).
+// to the virtual pad, with the built-in LCD 320 x 240 model) and the window
+// model on Qt surfaces (offscreen) that host the pad as the servers' do.
+// Fakes stand in where a test must fix the answer: the clock (UTC 2026-12-14
+// 08:30:05.123, the local date 261214), the user (jdoe), the message boxes
+// (recorded) and the host (recording).
 //
 // Settings() writes the edition's settings; Initialize() runs the creation
 // step and Initialize with `host`, as a host does.
@@ -87,7 +90,8 @@ struct LinuxDeviceRig {
   std::ostringstream notes;
   pad::LinuxObjectFactory objects;
   QtPictureLoader pictures;
-  form::QtFormToolkit forms;
+  form::QtFormSurfaces surfaces{server::PadHostedViews()};
+  SurfaceFormToolkit forms{surfaces};
   Platform platform{services.registry,
                     services.ini,
                     services.files,

@@ -28,7 +28,7 @@ class CaptureWindowDesignOnQt : public ::testing::Test {
   }
 
   QtWindowRig rig;
-  form::QtForm* form = nullptr;
+  QtFormView* form = nullptr;
 };
 
 TEST_F(CaptureWindowDesignOnQt, NoMaximiseBoxAndNoControlBox) {

@@ -39,7 +39,7 @@ TEST(CaptureWindowOnQt, LoadsResizesClicksClosesAndKeepsItsPlacement) {
   QtWindowRig rig;
   rig.window->Load();
   ASSERT_TRUE(rig.window->IsLoaded());
-  form::QtForm& form = *rig.Form();
+  QtFormView& form = *rig.Form();
   rig.window->Show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Window()));
   EXPECT_EQ(form.Window()->windowTitle(), "Tavex Signature Capture2018.5.92.0 Scrivex V4.4.0.12");
@@ -102,7 +102,7 @@ TEST(CaptureWindowOnQt, ASavedPlacementReadsBackExactly) {
   QtWindowRig rig;
   SavePlacement(rig, u"1001", u"2003", u"6007", u"3001.5");
   rig.window->Load();
-  form::QtForm& form = *rig.Form();
+  QtFormView& form = *rig.Form();
   EXPECT_EQ(form.Top(), 1001);
   EXPECT_EQ(form.Left(), 2003);
   EXPECT_EQ(form.ScaleWidth(), 6007);
@@ -123,7 +123,7 @@ TEST(CaptureWindowOnQt, APlacementNoScreenCanTakeIsReportedAndTheWindowStaysOnTh
   EXPECT_EQ(rig.boxes.Texts(),
             (std::vector<String>{u"ERROR #380 SignCaptureForm:Form_Load:420 Invalid property value",
                                  u"ERROR #380 SignCaptureForm:Form_Load:440 Invalid property value"}));
-  form::QtForm& form = *rig.Form();
+  QtFormView& form = *rig.Form();
   EXPECT_GE(form.Left(), 0);
   EXPECT_LE(form.Left() + form.Width(), 12000);
   EXPECT_EQ(form.ScaleWidth(), 5085);

@@ -1,4 +1,5 @@
-// What every window toolkit promises, run against the fake and the Qt toolkit.
+// What every form toolkit promises, run against the fake (the window model on
+// a recording surface) and the program's own (the window model on Qt surfaces).
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "adapters/qt/form/QtForm.h"
-#include "adapters/qt/form/QtFormToolkit.h"
+#include "adapters/qt/form/QtFormSurface.h"
+#include "adapters/qt/form/QtFormSurfaces.h"
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
+#include "capture/FormModel.h"
+#include "capture/SurfaceFormToolkit.h"
 #include "fakes/FakeFormToolkit.h"
 #include "helpers/ErrorOf.h"
 
@@ -102,20 +105,25 @@ struct FakeDriver {
   void Settle() {}
 };
 
+// The Qt surface a form of the program's toolkit is drawn on.
+form::QtFormSurface& QtSurfaceOf(Form& form) {
+  return dynamic_cast<form::QtFormSurface&>(static_cast<FormModel&>(form).Surface());
+}
+
 struct QtDriver {
-  form::QtFormToolkit toolkit;
+  form::QtFormSurfaces surfaces;
+  SurfaceFormToolkit toolkit{surfaces};
   void Click(Form& form, StringView button) {
     // A click of a button as the window system delivers it; Qt drops it when disabled.
-    if (auto* b = qobject_cast<QAbstractButton*>(static_cast<form::QtForm&>(form).ControlWidget(button)))
-      b->click();
+    if (auto* b = qobject_cast<QAbstractButton*>(QtSurfaceOf(form).ControlWidget(button))) b->click();
   }
   void CloseBox(Form& form) {
     form.Show();
-    static_cast<form::QtForm&>(form).RequestClose();
+    QtSurfaceOf(form).RequestClose();
   }
   void Activate(Form& form) {
     form.Show();
-    QWidget* window = static_cast<form::QtForm&>(form).Window();
+    QWidget* window = QtSurfaceOf(form).Window();
     window->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window));
   }

@@ -1,6 +1,7 @@
 #pragma once
 
-// The real capture window on the real Linux adapters: the Qt toolkit, our
+// The real capture window on the real Linux adapters: the window model on Qt
+// surfaces hosting our pad control as the servers do (PadHostedViews), our
 // pad control on a virtual pad, the .reg registry and the drive-mapped files
 // over a fresh machine root (no pad INI file: the built-in model stands in).
 // Message boxes are recorded, not shown.
@@ -11,12 +12,14 @@
 #include <sstream>
 #include <string>
 
+#include "PadHostedViews.h"
+#include "QtFormView.h"
 #include "adapters/qt/LinuxServices.h"
 #include "adapters/qt/QtPictureLoader.h"
-#include "adapters/qt/form/QtForm.h"
-#include "adapters/qt/form/QtFormToolkit.h"
+#include "adapters/qt/form/QtFormSurfaces.h"
 #include "adapters/qt/pad/LinuxObjectFactory.h"
 #include "capture/SignCaptureForm.h"
+#include "capture/SurfaceFormToolkit.h"
 #include "fakes/FakeServices.h"
 #include "fakes/RecordingFormEvents.h"
 #include "support/GlobalVars.h"
@@ -49,8 +52,8 @@ struct QtWindowRig {
     FlushDeletes();
   }
 
-  // The window's form as the Qt toolkit made it; null before it loads.
-  form::QtForm* Form() const { return dynamic_cast<form::QtForm*>(window->form()); }
+  // The window's form on its Qt surface; null before it loads.
+  QtFormView* Form() { return window && window->form() ? &form_view : nullptr; }
 
   // The text of a placement value in the user's .reg file, as a fresh
   // registry reads it from the file ("" when missing).
@@ -94,12 +97,14 @@ struct QtWindowRig {
   std::ostringstream notes;
   std::unique_ptr<pad::LinuxObjectFactory> objects;
   QtPictureLoader pictures;
-  form::QtFormToolkit forms;
+  form::QtFormSurfaces surfaces{server::PadHostedViews()};
+  SurfaceFormToolkit forms{surfaces};
   fakes::RecordingMessageBoxes boxes;
   std::unique_ptr<Platform> platform;
   std::unique_ptr<GlobalVars> globals;
   std::shared_ptr<fakes::RecordingFormEvents> events = std::make_shared<fakes::RecordingFormEvents>();
   std::shared_ptr<SignCaptureForm> window;
+  QtFormView form_view{window};
 };
 
 }  // namespace plumeta::testing_support

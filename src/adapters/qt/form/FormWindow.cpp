@@ -19,7 +19,7 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
-  // The form decides: it unloads and ends the window itself.
+  // The model decides: it unloads and has the surface end the window.
   event->ignore();
   if (listener_) listener_->WindowCloseRequested();
 }

@@ -4,8 +4,8 @@
 
 namespace plumeta::form {
 
-// The top-level widget of a form. It keeps no state of the form: it tells its
-// listener what the window system did to it and nothing else.
+// The top-level widget of a Qt form surface. It keeps no state of the form: it
+// tells its listener what the window system did to it and nothing else.
 class FormWindow : public QWidget {
  public:
   // What the window tells its form.
@@ -18,13 +18,13 @@ class FormWindow : public QWidget {
     virtual void WindowStateChanged() = 0;
     // The window became the active window.
     virtual void WindowActivated() = 0;
-    // The window manager's close command; the window stays until the form ends it.
+    // The window manager's close command; the window stays until its surface ends it.
     virtual void WindowCloseRequested() = 0;
   };
 
   explicit FormWindow(Qt::WindowFlags flags);
 
-  // Sets the listener; null stops every report (the form is going away).
+  // Sets the listener; null stops every report (the surface is going away).
   void SetListener(Listener* listener) { listener_ = listener; }
 
  protected:

@@ -1,11 +1,11 @@
-#include "adapters/qt/form/Twips.h"
+#include "capture/Twips.h"
 
 #include <cmath>
 
 #include "automation/AutomationError.h"
-#include "platform/FormToolkit.h"
+#include "capture/Form.h"
 
-namespace plumeta::form {
+namespace plumeta {
 
 int TwipsToPixels(double twips, double twips_per_pixel, bool size) {
   if (!std::isfinite(twips) || !(twips_per_pixel > 0) || (size && twips < 0))
@@ -15,4 +15,4 @@ int TwipsToPixels(double twips, double twips_per_pixel, bool size) {
   return static_cast<int>(pixels);
 }
 
-}  // namespace plumeta::form
+}  // namespace plumeta

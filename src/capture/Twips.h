@@ -1,6 +1,6 @@
 #pragma once
 
-namespace plumeta::form {
+namespace plumeta {
 
 // Returns the whole pixels nearest to a length in twips. Raises error 380 for
 // a length the screen cannot take: not a number, beyond kMaxFormPixels either
@@ -13,21 +13,21 @@ int TwipsToPixels(double twips, double twips_per_pixel, bool size);
 // in twips.
 class RememberedTwips {
  public:
-  void Remember(double twips, int pixels) {
+  void Remember(double twips, double pixels) {
     twips_ = twips;
     pixels_ = pixels;
     set_ = true;
   }
   // Returns whether the twips last set still stand for these pixels.
-  bool Holds(int pixels) const { return set_ && pixels == pixels_; }
-  double Read(int pixels, double twips_per_pixel) const {
+  bool Holds(double pixels) const { return set_ && pixels == pixels_; }
+  double Read(double pixels, double twips_per_pixel) const {
     return Holds(pixels) ? twips_ : pixels * twips_per_pixel;
   }
 
  private:
   double twips_ = 0;
-  int pixels_ = 0;
+  double pixels_ = 0;
   bool set_ = false;
 };
 
-}  // namespace plumeta::form
+}  // namespace plumeta

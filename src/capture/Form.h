@@ -6,62 +6,15 @@
 
 #include "automation/Text.h"
 #include "automation/Variant.h"
+#include "platform/FormSurface.h"
 #include "platform/Picture.h"
 
 namespace plumeta {
-
-// The kinds of control a form can hold.
-enum class ControlKind { kCommandButton, kImage, kTimer, kHosted };
-
-// A system colour index of the toolkit (the form's and the buttons' colours).
-inline constexpr std::int32_t kColorHighlight = 13;
-inline constexpr std::int32_t kColorInactiveBorder = 11;
-inline constexpr std::int32_t kDefaultColor = -1;
-
-// One control as designed. Places and sizes are in twips, relative to the
-// form's client area.
-struct ControlDesign {
-  String name;
-  ControlKind kind = ControlKind::kCommandButton;
-  String caption;  // "&" marks the accelerator
-  double left = 0, top = 0, width = 0, height = 0;
-  String font_name;
-  float font_size = 0;
-  bool font_bold = false;
-  String tool_tip;
-  bool visible = true;
-  bool enabled = true;
-  std::int32_t back_color = kDefaultColor;
-  std::int32_t tab_index = -1;  // buttons: place in the tab order, -1 none
-  std::int32_t interval = 0;    // timers: milliseconds
-  bool stretch = false;         // images: the picture is stretched to the control
-  ObjectRef hosted;             // hosted controls: the object the form shows
-  String hosted_type_name;      // hosted controls: the type name the walk reports
-  String accessible_name;       // buttons: the name tools see; empty: the caption without "&"
-};
-
-// A form as designed: caption, colours, client place and size in twips, the
-// window decorations and the controls in control order.
-struct FormDesign {
-  String caption;
-  std::int32_t back_color = kDefaultColor;
-  double client_left = 0, client_top = 0, client_width = 0, client_height = 0;
-  bool sizable = true;
-  bool max_button = true;
-  bool control_box = true;
-  std::vector<ControlDesign> controls;
-};
-
-enum class WindowState : std::int16_t { kNormal = 0, kMinimized = 1, kMaximized = 2 };
 
 // The unload reasons a form reports: the window manager's close (the user's
 // close command on the window itself) and the program's own unload.
 inline constexpr std::int16_t kUnloadFormControlMenu = 0;
 inline constexpr std::int16_t kUnloadFormCode = 1;
-
-// The flags of a top-most change: neither move nor resize.
-inline constexpr std::uint32_t kSwpNoSize = 0x0001;
-inline constexpr std::uint32_t kSwpNoMove = 0x0002;
 
 // What a form tells its owner. Each call arrives on the thread that owns the
 // form, one at a time; a call may be nested inside a call the owner made on
@@ -77,7 +30,7 @@ class FormEvents {
   virtual void OnQueryUnload(std::int16_t& cancel, std::int16_t unload_mode) = 0;
   // The form unloads; afterwards it is gone.
   virtual void OnUnload(std::int16_t& cancel) = 0;
-  // A command button was clicked (never while it is disabled).
+  // A command button was clicked (never while it is disabled or hidden).
   virtual void OnClick(StringView control) = 0;
   // A timer's interval has passed since it was enabled or last fired.
   virtual void OnTimer(StringView timer) = 0;
@@ -93,8 +46,9 @@ inline constexpr std::int32_t kMaxTimerInterval = 65535;
 // One window of the program, made from a design. Places and sizes in twips.
 // A property that the form refuses raises AutomationError 380: among them a
 // place or size that is not a number or lies beyond kMaxFormPixels, and a
-// negative size. A control or property it does not have raises 438. Once
-// unloaded, every member raises 91 except IsLoaded.
+// negative size. A control or property it does not have raises 438. Control
+// and property names are compared without case. Once unloaded, every member
+// raises 91 except IsLoaded.
 class Form {
  public:
   virtual ~Form() = default;
@@ -132,7 +86,7 @@ class Form {
   virtual void SetTopmost(bool topmost, std::uint32_t flags) = 0;
   // Brings the window in front of the program's other windows.
   virtual void BringToTop() = 0;
-  // The window's handle as a number (0 while it has no native window).
+  // The window's handle as a number.
   virtual std::int32_t Handle() = 0;
   // Returns whether a control holds or last held the input focus.
   virtual bool HasActiveControl() = 0;
@@ -150,29 +104,14 @@ class Form {
   virtual std::vector<ControlInfo> Controls() = 0;
 
   // Reads or writes a control property by name: "Left", "Top", "Width",
-  // "Height", "FontSize", "Visible", "Enabled", "Caption", "Interval" (timers).
-  // Writing "Enabled" True on a timer starts its count afresh.
+  // "Height", "Visible", "Enabled" (not timers), "FontSize", "Caption"
+  // (buttons), "Enabled", "Interval" (timers). Writing "Enabled" True on a
+  // timer starts its count afresh.
   virtual Variant GetProperty(StringView control, StringView property) = 0;
   virtual void SetProperty(StringView control, StringView property, const Variant& value) = 0;
 
   // Sets the picture of an image control; null removes it.
   virtual void SetPicture(StringView control, std::shared_ptr<Picture> picture) = 0;
-};
-
-// Makes forms and tells the screen's metrics.
-class FormToolkit {
- public:
-  virtual ~FormToolkit() = default;
-
-  // Makes the window of a design, hidden, and reports its events to `events`
-  // until the window is unloaded or the form object is destroyed.
-  virtual std::unique_ptr<Form> CreateForm(const FormDesign& design, FormEvents& events) = 0;
-
-  // The screen's size in twips and twips per pixel.
-  virtual double ScreenWidth() = 0;
-  virtual double ScreenHeight() = 0;
-  virtual double TwipsPerPixelX() = 0;
-  virtual double TwipsPerPixelY() = 0;
 };
 
 }  // namespace plumeta
