@@ -124,6 +124,7 @@ if ((person)); then
   echo "== signing: on the virtual pad's window (beside the capture window) tap \"->\" to turn the" \
     "text pages, sign on the signing page, then tap \"OK\" (or press Accept)"
 else
+  host_options+=(--unattended)
   echo "== signing, headless: the demo signer script signs and taps OK"
 fi
 content="Contract 2024-117 between Tavex Ltd. and the signer. I have read the terms of this contract, \

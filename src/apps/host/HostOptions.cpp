@@ -9,7 +9,7 @@ const char* const kHostUsage =
     "usage: plumeta-host [--build NAME] [--timeout SECONDS] [--root DIR] [--out DIR]\n"
     "                    [--content TEXT] [--annotation TEXT] [--document-hash HASH]\n"
     "                    [--image-size WxH] [--bus ADDRESS] [--time-stamp TEXT]\n"
-    "                    [--person]\n"
+    "                    [--person | --unattended]\n"
     "       plumeta-host --help | --version\n"
     "Drives one signing through a server on the bus: creates an object, opens the\n"
     "pad, shows the capture window, waits for the signer, fetches the signature,\n"
@@ -32,7 +32,9 @@ const char* const kHostUsage =
     "  --person              a person signs at the screen: show how the signing ended\n"
     "                        in a window, and leave out the check of the signature\n"
     "                        file under another hash (the server would show its\n"
-    "                        error box to the signer)\n"
+    "                        error box to the signer); the default when there is a\n"
+    "                        display and PLUMETA_UNATTENDED is not 1\n"
+    "  --unattended          nobody is at the screen: no window, every check\n"
     "  --help                this text\n"
     "  --version             the version\n"
     "Exit status: 0 when the signing went through, 1 when it did not, 2 for a bad\n"
@@ -53,6 +55,12 @@ bool TakesValue(const QString& name) {
   return false;
 }
 
+// Whether a person may be at the screen: a display, and boxes not turned off.
+bool PersonAtTheScreen() {
+  const QByteArray display = qgetenv("DISPLAY"), wayland = qgetenv("WAYLAND_DISPLAY");
+  return (!display.isEmpty() || !wayland.isEmpty()) && qgetenv("PLUMETA_UNATTENDED") != "1";
+}
+
 bool ParseNumber(const QString& text, int low, int high, int& value) {
   bool ok = false;
   const int n = text.toInt(&ok);
@@ -71,14 +79,15 @@ std::optional<HostOptions> ParseHostOptions(const QStringList& arguments, QStrin
     return std::nullopt;
   };
   if (request) *request = HostRequest::kSign;
+  std::optional<bool> person;
   for (qsizetype i = 0; i < arguments.size(); ++i) {
     const QString& name = arguments[i];
     if (name == QLatin1String("-h") || name == QLatin1String("--help") || name == QLatin1String("--version")) {
       if (request) *request = name == QLatin1String("--version") ? HostRequest::kVersion : HostRequest::kHelp;
       return options;
     }
-    if (name == QLatin1String("--person")) {
-      options.person = true;
+    if (name == QLatin1String("--person") || name == QLatin1String("--unattended")) {
+      person = name == QLatin1String("--person");
       continue;
     }
     if (!TakesValue(name)) {
@@ -118,6 +127,7 @@ std::optional<HostOptions> ParseHostOptions(const QStringList& arguments, QStrin
       options.time_stamp = value;
     }
   }
+  options.person = person.value_or(PersonAtTheScreen());
   if (options.root.empty()) options.root = adapters::MachineRoot::FromEnvironment().Path();
   options.root = std::filesystem::absolute(options.root).lexically_normal();
   if (options.out.empty()) options.out = options.root / "drive_c" / "Tavex" / "Signed";

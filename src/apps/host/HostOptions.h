@@ -35,7 +35,8 @@ struct HostOptions {
   QString time_stamp;
   // A person signs at the screen: the host tells the person, in a window, how
   // the signing ended, and leaves out the self-check that would put the
-  // server's error box in front of the signer.
+  // server's error box in front of the signer. By default on when there is a
+  // display and PLUMETA_UNATTENDED is not "1"; --person and --unattended say so.
   bool person = false;
 };
 

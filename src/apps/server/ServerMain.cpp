@@ -108,9 +108,9 @@ QString ServerUsage(const Edition& edition) {
   return QStringLiteral(
              "usage: %1 [--idle-exit-ms=MS]\n"
              "       %1 --help | --version | --bus-name\n"
-             "Serves the %2 device objects on the session bus (on the bus that started it,\n"
-             "when started by activation) under the bus name %3, until the last object is\n"
-             "gone. A host reaches it through the bus; see the README.\n"
+             "Serves the %2 objects on the session bus (or on the bus that started\n"
+             "it) under the bus name %3 until the last object is gone;\n"
+             "a host reaches them through the bus (see the README).\n"
              "  --idle-exit-ms=MS  how long a server started by the bus waits for its first\n"
              "                     object before it ends (1 to 3600000, default 30000)\n"
              "  --help             this text\n"
