@@ -25,7 +25,8 @@ std::vector<Program> OurPrograms() {
 TEST(CommandLines, EveryProgramHasHelpAndVersionAndRefusesAnUnknownOption) {
   // No display and no bus: the texts need neither.
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"}) env.remove(QLatin1String(name));
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"})
+    env.remove(QLatin1String(name));
   for (const Program& p : OurPrograms()) {
     SCOPED_TRACE(p.name.toStdString());
     const QString program = ProgramRig::Program(p.name);
@@ -51,8 +52,9 @@ TEST(CommandLines, EveryProgramHasHelpAndVersionAndRefusesAnUnknownOption) {
   const auto idle = ProgramRig::RunProcess(ProgramRig::Program(editions::k2018_2),
                                            {QStringLiteral("--idle-exit-ms=0")}, env, 20000);
   EXPECT_EQ(idle.status, 2);
-  EXPECT_EQ(idle.err, QStringLiteral("PlumetaZEVDevice2018_2: --idle-exit-ms takes 1 to 3600000 milliseconds: 0 "
-                                     "(see --help)\n"));
+  EXPECT_EQ(idle.err,
+            QStringLiteral("PlumetaZEVDevice2018_2: --idle-exit-ms takes 1 to 3600000 milliseconds: 0 "
+                           "(see --help)\n"));
   const auto name = ProgramRig::RunProcess(ProgramRig::Program(editions::k2014),
                                            {QStringLiteral("--bus-name")}, env, 20000);
   EXPECT_EQ(name.status, 0);

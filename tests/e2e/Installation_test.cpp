@@ -159,18 +159,21 @@ TEST(Installation, SetupPreparesTheDefaultRootAndTheSigningSettings) {
   env.insert(QStringLiteral("HOME"), temp.path());
   const QString root = temp.filePath(QStringLiteral(".local/share/plumeta-root"));
   ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/registry")));
-  ASSERT_TRUE(ProgramRig::WriteFile(root + QStringLiteral("/registry/HKLM.reg"),
-                                    "Windows Registry Editor Version 5.00\r\n\r\n"
-                                    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tavex\\PlumetaZEVDevice2015\\Properties]\r\n"
-                                    "\"HideCapWin\"=\"1\"\r\n"));
+  ASSERT_TRUE(
+      ProgramRig::WriteFile(root + QStringLiteral("/registry/HKLM.reg"),
+                            "Windows Registry Editor Version 5.00\r\n\r\n"
+                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tavex\\PlumetaZEVDevice2015\\Properties]\r\n"
+                            "\"HideCapWin\"=\"1\"\r\n"));
   const QString setup = ProgramRig::Program(QStringLiteral("plumeta-setup"));
   const Outcome run = Start(setup, {QStringLiteral("--signing-settings")}, env);
   ASSERT_EQ(run.status, 0) << run.err.toStdString();
-  EXPECT_TRUE(run.out.endsWith(QStringLiteral("machine root %1: ready\n").arg(root))) << run.out.toStdString();
+  EXPECT_TRUE(run.out.endsWith(QStringLiteral("machine root %1: ready\n").arg(root)))
+      << run.out.toStdString();
   // Four settings keys (the 2016 edition's builds carry 2017 in their names), three values each, one there.
-  EXPECT_EQ(run.out.count(QStringLiteral("\nset HKEY_LOCAL_MACHINE\\SOFTWARE")), 4 * 3 - 1) << run.out.toStdString();
-  EXPECT_TRUE(run.out.contains(
-      QStringLiteral("set HKEY_LOCAL_MACHINE\\SOFTWARE\\Tavex\\PlumetaZEVDevice2016\\Properties\\LCDButtons=1\n")))
+  EXPECT_EQ(run.out.count(QStringLiteral("\nset HKEY_LOCAL_MACHINE\\SOFTWARE")), 4 * 3 - 1)
+      << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains(QStringLiteral(
+      "set HKEY_LOCAL_MACHINE\\SOFTWARE\\Tavex\\PlumetaZEVDevice2016\\Properties\\LCDButtons=1\n")))
       << run.out.toStdString();
   EXPECT_FALSE(run.out.contains(QStringLiteral("PlumetaZEVDevice2015\\Properties\\HideCapWin")));
   const QByteArray bytes = ProgramRig::ReadFile(root + QStringLiteral("/registry/HKLM.reg"));

@@ -33,11 +33,11 @@ TEST(ReferenceHost, ShowsTheDocumentAgainWhenTheSignerClears) {
   const Edition& e = editions::k2018_2;
   rig.WriteSettings({ProgramRig::SettingsSection(
       e, {QStringLiteral("\"LCDButtons\"=\"1\""), QStringLiteral("\"HideCapWin\"=\"0\"")})});
-  const ProgramRig::Run run = rig.RunProgram(
-      ProgramRig::Program(QStringLiteral("plumeta-host")),
-      {QStringLiteral("--root"), rig.Root(), QStringLiteral("--timeout"), QStringLiteral("60"),
-       QStringLiteral("--time-stamp"), QStringLiteral("2026-12-14 13:01")},
-      120000);
+  const ProgramRig::Run run =
+      rig.RunProgram(ProgramRig::Program(QStringLiteral("plumeta-host")),
+                     {QStringLiteral("--root"), rig.Root(), QStringLiteral("--timeout"), QStringLiteral("60"),
+                      QStringLiteral("--time-stamp"), QStringLiteral("2026-12-14 13:01")},
+                     120000);
   ASSERT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
   EXPECT_TRUE(run.out.contains(QStringLiteral("\nSetTimeStamp               \"2026-12-14 13:01\"\n")))
       << run.out.toStdString();

@@ -45,9 +45,9 @@ const char* const kHostVersion = "plumeta-host " PLUMETA_VERSION "\n";
 namespace {
 
 // The options that take a value.
-const char* const kValueOptions[] = {"--build",   "--timeout",       "--root",       "--out",
-                                     "--content", "--annotation",    "--document-hash",
-                                     "--image-size", "--bus",        "--time-stamp"};
+const char* const kValueOptions[] = {"--build",   "--timeout",    "--root",          "--out",
+                                     "--content", "--annotation", "--document-hash", "--image-size",
+                                     "--bus",     "--time-stamp"};
 
 bool TakesValue(const QString& name) {
   for (const char* option : kValueOptions)
@@ -82,7 +82,8 @@ std::optional<HostOptions> ParseHostOptions(const QStringList& arguments, QStrin
   std::optional<bool> person;
   for (qsizetype i = 0; i < arguments.size(); ++i) {
     const QString& name = arguments[i];
-    if (name == QLatin1String("-h") || name == QLatin1String("--help") || name == QLatin1String("--version")) {
+    if (name == QLatin1String("-h") || name == QLatin1String("--help") ||
+        name == QLatin1String("--version")) {
       if (request) *request = name == QLatin1String("--version") ? HostRequest::kVersion : HostRequest::kHelp;
       return options;
     }

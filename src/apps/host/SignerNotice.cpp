@@ -13,8 +13,8 @@ QString SigningEndText(bool signed_ok, const QString& why) {
 
 void ShowSigningEnd(bool signed_ok, const QString& why, int close_after_ms) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-  QMessageBox box(signed_ok ? QMessageBox::Information : QMessageBox::Warning,
-                  QStringLiteral("plumeta-host"), SigningEndText(signed_ok, why), QMessageBox::Ok);
+  QMessageBox box(signed_ok ? QMessageBox::Information : QMessageBox::Warning, QStringLiteral("plumeta-host"),
+                  SigningEndText(signed_ok, why), QMessageBox::Ok);
   box.setObjectName(QStringLiteral("SigningEnd"));
   QTimer::singleShot(close_after_ms, &box, [&box] { box.done(QMessageBox::Ok); });
   box.exec();

@@ -150,7 +150,8 @@ TEST(MachineSetup, SigningSettingsFillOnlyWhatIsMissing) {
   EXPECT_EQ(read(keys[1], "LCDButtons"), sz + std::string("1", 2));
   EXPECT_EQ(read(keys[1], "LCDSigLine"), sz + std::string("", 1));
   EXPECT_EQ(read(keys[1], "HideCapWin"), sz + std::string("0", 2));
-  for (std::string_view name : {"LCDButtons", "LCDSigLine"}) EXPECT_EQ(read(keys[2], name), sz + std::string("1", 2));
+  for (std::string_view name : {"LCDButtons", "LCDSigLine"})
+    EXPECT_EQ(read(keys[2], name), sz + std::string("1", 2));
   EXPECT_EQ(read(keys[2], "HideCapWin"), sz + std::string("0", 2));
   EXPECT_NE(std::find(report.written.begin(), report.written.end(),
                       "SOFTWARE\\\\Tavex\\\\PlumetaZEVDevice2014\\\\Properties\\HideCapWin=0"),

@@ -69,7 +69,8 @@ TEST(PadWindowOnLinux, ClosingItUnplugsThePadAndAClickPlugsItInForTheNextDisplay
   EXPECT_FALSE(rig.pad->IsPadConnected());
   EXPECT_EQ(rig.pad->TabletState(), 0);
   EXPECT_EQ(set_pixels(0, 320), 0);
-  EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("(unplugged)"))) << window.windowTitle().toStdString();
+  EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("(unplugged)")))
+      << window.windowTitle().toStdString();
 
   // The host shows the document again: the server asks to reconnect; the
   // signer answers Yes once (the pad is still unplugged), then No.

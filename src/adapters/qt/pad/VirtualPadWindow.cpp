@@ -67,18 +67,17 @@ void VirtualPadWindow::ShowState() {
   update();
 }
 
-VirtualPadWindow::Placement VirtualPadWindow::PlaceBeside(const QRect& screen, const QRect& capture, QSize lcd,
-                                                         int scale, QMargins frame) {
+VirtualPadWindow::Placement VirtualPadWindow::PlaceBeside(const QRect& screen, const QRect& capture,
+                                                          QSize lcd, int scale, QMargins frame) {
   Placement best;
   qint64 least = -1;
   for (int s = std::max(scale, 1); s >= 1; --s) {
     const QSize outer(lcd.width() * s + frame.left() + frame.right(),
                       lcd.height() * s + frame.top() + frame.bottom());
-    const QRect candidates[] = {
-        QRect(QPoint(capture.right() + 1 + kGap, capture.top()), outer),
-        QRect(QPoint(capture.left() - kGap - outer.width(), capture.top()), outer),
-        QRect(QPoint(capture.left(), capture.bottom() + 1 + kGap), outer),
-        QRect(QPoint(capture.left(), capture.top() - kGap - outer.height()), outer)};
+    const QRect candidates[] = {QRect(QPoint(capture.right() + 1 + kGap, capture.top()), outer),
+                                QRect(QPoint(capture.left() - kGap - outer.width(), capture.top()), outer),
+                                QRect(QPoint(capture.left(), capture.bottom() + 1 + kGap), outer),
+                                QRect(QPoint(capture.left(), capture.top() - kGap - outer.height()), outer)};
     for (const QRect& wanted : candidates) {
       const QRect there = Inside(wanted, screen);
       const qint64 covered = Covered(there, capture);
@@ -99,14 +98,14 @@ void VirtualPadWindow::MoveBeside(QWidget* capture) {
   if (!frameGeometry().intersects(theirs)) return;
   QScreen* screen = capture->screen() ? capture->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
-  const QMargins frame = frameGeometry() != geometry()
-                             ? QMargins(geometry().left() - frameGeometry().left(),
-                                        geometry().top() - frameGeometry().top(),
-                                        frameGeometry().right() - geometry().right(),
-                                        frameGeometry().bottom() - geometry().bottom())
-                             : kAssumedFrame;
-  const Placement place = PlaceBeside(screen->availableGeometry(), theirs, QSize(m.lcd_width, m.lcd_height),
-                                      LcdScale(m), frame);
+  const QMargins frame =
+      frameGeometry() != geometry()
+          ? QMargins(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                     frameGeometry().right() - geometry().right(),
+                     frameGeometry().bottom() - geometry().bottom())
+          : kAssumedFrame;
+  const Placement place =
+      PlaceBeside(screen->availableGeometry(), theirs, QSize(m.lcd_width, m.lcd_height), LcdScale(m), frame);
   SetScale(place.scale);
   move(place.top_left);
 }
