@@ -33,6 +33,10 @@ cleanup() {
 trap cleanup EXIT
 # A picture without the time chunks that would differ on every run.
 keep() { convert "$1" -strip -define png:exclude-chunks=date,time "$2"; }
+# A screenshot cut to its windows, with a margin.
+keep_screen() { convert "$1" -trim +repage -bordercolor black -border 24 "$1" && keep "$1" "$2"; }
+# The capture window opens where it was left (HKCU.reg): each run starts from its designed place.
+forget_window_place() { rm -f "${PLUMETA_DEMO_DIR:-demo}/root/registry/HKCU.reg"; }
 
 echo "== pictures 1: headless, the demo signer script"
 # The folder as a sed replacement text (the expression's delimiter is a comma).
@@ -41,6 +45,7 @@ sed -E "s,^# picture ([a-z-]+) (pad|window)\$,snapshot \\2 $docs_text/\\1.png," 
   resources/demo/signer-script.txt > "$work/script.txt"
 grep -q '^snapshot ' "$work/script.txt" || { echo "make-readme-pictures.sh: the demo script asks for no picture" >&2; exit 1; }
 rm -f docs/*.png
+forget_window_place
 PLUMETA_DEMO_SIGNER=$work/script.txt scripts/main.sh "$@"
 for picture in "$work"/*.png; do keep "$picture" "docs/$(basename "$picture")"; done
 
@@ -55,6 +60,7 @@ for _ in $(seq 100); do xdotool getdisplaygeometry > /dev/null 2>&1 && break; sl
 openbox > "$work/openbox.log" 2>&1 &
 wm_pid=$!
 sleep 1
+forget_window_place
 scripts/main.sh --person "$@" > "$work/main.log" 2>&1 &
 main_pid=$!
 # Waits until a line shows in the main job's output; fails when the job ended first.
@@ -86,7 +92,7 @@ stroke() {
   done
   xdotool "${commands[@]}" mouseup 1 sleep 0.3
 }
-shot() { import -window root "$work/shot.png" && keep "$work/shot.png" "docs/$1.png"; }
+shot() { import -window root "$work/shot.png" && keep_screen "$work/shot.png" "docs/$1.png"; }
 
 shot person-text-page
 tap 10 96
