@@ -356,7 +356,8 @@ void ReferenceHost::ShowDocumentAgain() {
     return;
   }
   if (displayed) {
-    Step(QStringLiteral("Display"), BooleanText(*displayed) + QStringLiteral(" (the document shown again)"));
+    Step(QStringLiteral("Display"), *displayed ? QStringLiteral("True (the document shown again)")
+                                               : QStringLiteral("False (the pad did not come back)"));
   }
 }
 
