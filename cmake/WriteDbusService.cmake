@@ -19,3 +19,6 @@ endif()
 set(service "$ENV{DESTDIR}${prefix}/share/dbus-1/services/${bus_name}.service")
 message(STATUS "Installing: ${service}")
 file(WRITE "${service}" "[D-BUS Service]\nName=${bus_name}\nExec=${exec}\n")
+# Listed in install_manifest.txt with the installed files, so that the
+# uninstall target removes it too.
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${service}")

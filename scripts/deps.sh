@@ -15,6 +15,8 @@ PACKAGES=(
   dbus
   # the end-to-end tests' host written in Python: python3-dbus and its GLib main loop
   python3 python3-dbus python3-gi
+  # the README's pictures (scripts/make-readme-pictures.sh): a person's signing on a virtual screen
+  xvfb openbox xdotool imagemagick
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -11,8 +11,9 @@
 #
 # PLUMETA_MAIN_DIR names the build folder (build-release), PLUMETA_DEMO_DIR
 # the folder of the prefix, the machine root and the logs (demo),
-# PLUMETA_DEMO_SIGNER another signer script, PLUMETA_JOBS the build's
-# parallel jobs.
+# PLUMETA_DEMO_SIGNER another signer script, PLUMETA_DEMO_TIME_STAMP a fixed
+# time stamp for the signature (default: the time of the signing),
+# PLUMETA_JOBS the build's parallel jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,13 +23,27 @@ timeout=
 while (($#)); do
   case "$1" in
     --person) person=1 ;;
-    --build) build=${2:?--build needs a name}; shift ;;
-    --timeout) timeout=${2:?--timeout needs seconds}; shift ;;
+    --build | --timeout)
+      if (($# < 2)); then echo "main.sh: $1 needs a value (see --help)" >&2; exit 2; fi
+      if [ "$1" = --build ]; then build=$2; else timeout=$2; fi
+      shift ;;
     -h | --help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    *) echo "main.sh: unknown argument: $1 (see --help)" >&2; exit 2 ;;
+    -*) echo "main.sh: unknown option: $1 (see --help)" >&2; exit 2 ;;
+    *) echo "main.sh: unexpected argument: $1 (see --help)" >&2; exit 2 ;;
   esac
   shift
 done
+# The arguments are checked before anything is built.
+case "$build" in
+  PlumetaZEVDevice2018_2 | PlumetaZEVDevice2015_2 | PlumetaZEVDevice2014_2 | PlumetaZEVDevice2017_2 | \
+    PlumetaZEVDevice2014 | PlumetaZEVDevice2015 | PlumetaZEVDevice2017 | PlumetaZEVDevice2018) ;;
+  *) echo "main.sh: no such build: $build (PlumetaZEVDevice2018_2, ..2015_2, ..2014_2, ..2017_2," \
+       "..2014, ..2015, ..2017, ..2018)" >&2; exit 2 ;;
+esac
+if [ -n "$timeout" ] && ! { [[ "$timeout" =~ ^[0-9]{1,4}$ ]] && ((10#$timeout >= 1 && 10#$timeout <= 3600)); }; then
+  echo "main.sh: --timeout takes 1 to 3600 seconds: $timeout" >&2
+  exit 2
+fi
 if ((person)) && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "main.sh: --person needs a display (DISPLAY or WAYLAND_DISPLAY)" >&2
   exit 2
@@ -47,7 +62,7 @@ cmake --build "$BUILD" ${PLUMETA_JOBS:+-j "$PLUMETA_JOBS"}
 
 echo "== installing into $PREFIX"
 cmake --install "$BUILD" --prefix "$PREFIX" > "$DEMO/install.log"
-echo "the eight servers, plumeta-host, plumeta-setup and Zolnar in $PREFIX/bin;" \
+echo "plumeta-host, plumeta-setup and Zolnar in $PREFIX/bin; the eight servers in $PREFIX/libexec;" \
   "activation files in $PREFIX/share/dbus-1/services"
 
 # The port finder against the sample device table, with the server's criteria
@@ -102,9 +117,14 @@ if [ ! -s "$BUS/address" ]; then
 fi
 echo "bus $(head -n 1 "$BUS/address") (servers' stderr: $DEMO/bus.log)"
 
+host_options=()
+[ -n "${PLUMETA_DEMO_TIME_STAMP:-}" ] && host_options+=(--time-stamp "$PLUMETA_DEMO_TIME_STAMP")
 if ((person)); then
-  echo "== signing: sign on the virtual pad's window, then tap OK (or press Accept)"
+  host_options+=(--person)
+  echo "== signing: on the virtual pad's window (beside the capture window) tap \"->\" to turn the" \
+    "text pages, sign on the signing page, then tap \"OK\" (or press Accept)"
 else
+  host_options+=(--unattended)
   echo "== signing, headless: the demo signer script signs and taps OK"
 fi
 content="Contract 2024-117 between Tavex Ltd. and the signer. I have read the terms of this contract, \
@@ -112,7 +132,7 @@ including the conditions of payment, delivery and warranty, and I agree to them.
 details I gave are true and complete."
 set +e
 DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$BUS/address") "$PREFIX/bin/plumeta-host" --build "$build" \
-  --root "$ROOT" --timeout "$timeout" --content "$content" | tee "$DEMO/host.log"
+  --root "$ROOT" --timeout "$timeout" --content "$content" "${host_options[@]}" | tee "$DEMO/host.log"
 host_status=${PIPESTATUS[0]}
 set -e
 stop_bus
@@ -120,7 +140,11 @@ bus_pid=
 
 echo "== done"
 if [ "$host_status" -ne 0 ]; then
-  echo "the signing did not go through (plumeta-host exit status $host_status; see $DEMO/host.log)" >&2
+  # The reason is often in what the servers wrote, not in the host's lines.
+  echo "== the end of the servers' output ($DEMO/bus.log)" >&2
+  tail -n 25 "$DEMO/bus.log" >&2 || true
+  echo "the signing did not go through (plumeta-host exit status $host_status; see $DEMO/host.log" \
+    "and $DEMO/bus.log)" >&2
   exit 1
 fi
 summary() { sed -n "s/^  $1 \{1,\}\([^ ]*\).*/\1/p" "$DEMO/host.log"; }

@@ -1,5 +1,6 @@
 // Installing into a prefix, preparing a machine root with the installed
-// setup program, and activation through the installed service files.
+// setup program, activation through the installed service files, and
+// removing the installation again.
 
 #include <QDBusObjectPath>
 #include <QDir>
@@ -52,11 +53,14 @@ TEST(Installation, InstallsTheProgramsTheirActivationFilesAndTheResources) {
       {QStringLiteral("--install"), QStringLiteral(PLUMETA_BUILD_DIR), QStringLiteral("--prefix"), prefix});
   ASSERT_EQ(install.status, 0) << install.err.toStdString();
   const QString bin = prefix + QStringLiteral("/" PLUMETA_INSTALL_BINDIR "/");
+  // The servers are started by the bus, not by users: libexec, not bin.
+  const QString libexec = prefix + QStringLiteral("/" PLUMETA_INSTALL_LIBEXECDIR "/");
 
   for (const Edition* e : editions::All()) {
     SCOPED_TRACE(ToUtf8(e->deliverable));
-    const QString program = bin + ToQString(e->deliverable);
+    const QString program = libexec + ToQString(e->deliverable);
     EXPECT_TRUE(QFileInfo(program).isExecutable());
+    EXPECT_FALSE(QFileInfo::exists(bin + ToQString(e->deliverable)));
     const QString service = prefix + QStringLiteral("/share/dbus-1/services/") + ToQString(e->prog_id) +
                             QStringLiteral(".service");
     EXPECT_EQ(QString::fromUtf8(ProgramRig::ReadFile(service)),
@@ -64,6 +68,7 @@ TEST(Installation, InstallsTheProgramsTheirActivationFilesAndTheResources) {
   }
   EXPECT_TRUE(QFileInfo(bin + QStringLiteral("Zolnar")).isExecutable());
   EXPECT_TRUE(QFileInfo(bin + QStringLiteral("plumeta-setup")).isExecutable());
+  EXPECT_TRUE(QFileInfo(bin + QStringLiteral("plumeta-host")).isExecutable());
   EXPECT_TRUE(QFileInfo::exists(prefix + QStringLiteral("/" PLUMETA_INSTALL_LIBDIR "/libplumeta_d2xx.so")));
   const QString shipped_ini = QStringLiteral(PLUMETA_SOURCE_DIR "/resources/pad/Scrivex.ini");
   EXPECT_EQ(
@@ -120,10 +125,66 @@ TEST(Installation, InstallsTheProgramsTheirActivationFilesAndTheResources) {
   ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
   const qint64 pid = host.interface()->servicePid(name).value();
   EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget(),
-            bin + ToQString(editions::k2014_2.deliverable));
+            libexec + ToQString(editions::k2014_2.deliverable));
   ProgramRig::Call(host, name, created.arguments().value(0).value<QDBusObjectPath>().path(),
                    QStringLiteral("PlumetaZEV2.IESigDevice"), QStringLiteral("Release"));
   EXPECT_TRUE(WaitFor([&] { return ProcessEnded(pid); }, ProgramRig::kCallMs));
+
+  // The uninstall target's script removes every file the install listed
+  // (the activation files too) and our folders it left empty; the machine
+  // root stays.
+  const Outcome removed =
+      Start(QStringLiteral(PLUMETA_CMAKE),
+            {QStringLiteral("-DMANIFEST=" PLUMETA_BUILD_DIR "/install_manifest.txt"), QStringLiteral("-P"),
+             QStringLiteral(PLUMETA_SOURCE_DIR "/cmake/Uninstall.cmake")});
+  ASSERT_EQ(removed.status, 0) << removed.err.toStdString();
+  QStringList left;
+  QDirIterator files(prefix, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
+  while (files.hasNext()) left << files.next();
+  EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(QFileInfo::exists(prefix + QStringLiteral("/" PLUMETA_INSTALL_DATADIR "/plumeta")));
+  EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/registry/HKLM.reg")));
+}
+
+// The machine root that setup prepares when none is named is the user's
+// data, beside what an install into ~/.local keeps in share/plumeta; with
+// --signing-settings every edition gets what a person needs to sign, and a
+// value that is there stays.
+TEST(Installation, SetupPreparesTheDefaultRootAndTheSigningSettings) {
+  QTemporaryDir temp;
+  ASSERT_TRUE(temp.isValid());
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QStringLiteral("PLUMETA_ROOT"));
+  env.remove(QStringLiteral("XDG_DATA_HOME"));
+  env.insert(QStringLiteral("HOME"), temp.path());
+  const QString root = temp.filePath(QStringLiteral(".local/share/plumeta-root"));
+  ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/registry")));
+  ASSERT_TRUE(
+      ProgramRig::WriteFile(root + QStringLiteral("/registry/HKLM.reg"),
+                            "Windows Registry Editor Version 5.00\r\n\r\n"
+                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tavex\\PlumetaZEVDevice2015\\Properties]\r\n"
+                            "\"HideCapWin\"=\"1\"\r\n"));
+  const QString setup = ProgramRig::Program(QStringLiteral("plumeta-setup"));
+  const Outcome run = Start(setup, {QStringLiteral("--signing-settings")}, env);
+  ASSERT_EQ(run.status, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.out.endsWith(QStringLiteral("machine root %1: ready\n").arg(root)))
+      << run.out.toStdString();
+  // Four settings keys (the 2016 edition's builds carry 2017 in their names), three values each, one there.
+  EXPECT_EQ(run.out.count(QStringLiteral("\nset HKEY_LOCAL_MACHINE\\SOFTWARE")), 4 * 3 - 1)
+      << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains(QStringLiteral(
+      "set HKEY_LOCAL_MACHINE\\SOFTWARE\\Tavex\\PlumetaZEVDevice2016\\Properties\\LCDButtons=1\n")))
+      << run.out.toStdString();
+  EXPECT_FALSE(run.out.contains(QStringLiteral("PlumetaZEVDevice2015\\Properties\\HideCapWin")));
+  const QByteArray bytes = ProgramRig::ReadFile(root + QStringLiteral("/registry/HKLM.reg"));
+  ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
+  const QString hive =
+      QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()) + 1, bytes.size() / 2 - 1);
+  EXPECT_TRUE(hive.contains(QStringLiteral("\"HideCapWin\"=\"1\""))) << hive.toStdString();
+
+  const Outcome again = Start(setup, {QStringLiteral("--signing-settings")}, env);
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(again.out, QStringLiteral("machine root %1: ready, nothing to do\n").arg(root));
 }
 
 }  // namespace

@@ -131,8 +131,8 @@ TEST(ReferenceHost, RefusesABadCommandLine) {
       {{QStringLiteral("--image-size"), QStringLiteral("600")},
        "--image-size takes WxH, 1 to 10000 each: 600"},
       {{QStringLiteral("--timeout")}, "--timeout needs a value"},
-      {{QStringLiteral("--what")}, "--what needs a value"},
-      {{QStringLiteral("--what"), QStringLiteral("x")}, "unknown argument: --what"},
+      {{QStringLiteral("--what")}, "unknown option: --what"},
+      {{QStringLiteral("--what"), QStringLiteral("x")}, "unknown option: --what"},
   };
   for (const Case& c : cases) {
     const ProgramRig::Run run =

@@ -12,6 +12,11 @@ namespace plumeta::adapters {
 MachineRoot MachineRoot::FromEnvironment() {
   const char* root = std::getenv("PLUMETA_ROOT");
   if (root && *root) return MachineRoot(root);
+  // The root is the user's data, beside (never inside) what an install into
+  // ~/.local puts in share/plumeta.
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') {
+    return MachineRoot(std::filesystem::path(data) / "plumeta-root");
+  }
   std::string home;
   if (const char* h = std::getenv("HOME"); h && *h) {
     home = h;
@@ -20,7 +25,7 @@ MachineRoot MachineRoot::FromEnvironment() {
   } else {
     home = "/tmp";
   }
-  return MachineRoot(std::filesystem::path(home) / ".local" / "share" / "plumeta");
+  return MachineRoot(std::filesystem::path(home) / ".local" / "share" / "plumeta-root");
 }
 
 std::filesystem::path MachineRoot::DriveFolder(char drive) const {

@@ -10,8 +10,9 @@ class MachineRoot {
  public:
   explicit MachineRoot(std::filesystem::path root) : root_(std::move(root)) {}
 
-  // Returns the root named by $PLUMETA_ROOT, or ~/.local/share/plumeta when it
-  // is unset or empty.
+  // Returns the root named by $PLUMETA_ROOT; when it is unset or empty,
+  // $XDG_DATA_HOME/plumeta-root (an absolute $XDG_DATA_HOME), else
+  // ~/.local/share/plumeta-root.
   static MachineRoot FromEnvironment();
 
   const std::filesystem::path& Path() const { return root_; }

@@ -127,4 +127,37 @@ MachineSetupReport SetUpMachineRoot(const MachineRoot& root, const MachineSetupP
   return report;
 }
 
+SettingsReport WriteMissingSettings(Registry& registry, const std::vector<std::string>& keys,
+                                    const std::vector<SettingDefault>& settings) {
+  SettingsReport report;
+  for (const std::string& path : keys) {
+    RegKey key = 0;
+    if (const RegStatus status = registry.CreateKey(kHkeyLocalMachine, path, "", key);
+        status != reg::kSuccess) {
+      report.problems.push_back(path + ": the key cannot be made (status " + std::to_string(status) + ")");
+      continue;
+    }
+    for (const SettingDefault& setting : settings) {
+      const std::string where = path + "\\" + std::string(setting.name);
+      RegValueInfo info;
+      const RegStatus found = registry.QueryValueInfo(key, setting.name, info);
+      if (found == reg::kSuccess) continue;
+      if (found != reg::kFileNotFound) {
+        report.problems.push_back(where + ": cannot be read (status " + std::to_string(found) + ")");
+        continue;
+      }
+      std::vector<std::uint8_t> bytes(setting.text.begin(), setting.text.end());
+      bytes.push_back(0);
+      if (const RegStatus status = registry.WriteValue(key, setting.name, reg::kSz, bytes);
+          status != reg::kSuccess) {
+        report.problems.push_back(where + ": cannot be written (status " + std::to_string(status) + ")");
+        continue;
+      }
+      report.written.push_back(where + "=" + std::string(setting.text));
+    }
+    registry.CloseKey(key);
+  }
+  return report;
+}
+
 }  // namespace plumeta::adapters

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "adapters/posix/MachineRoot.h"
+#include "platform/Registry.h"
 
 namespace plumeta::adapters {
 
@@ -32,5 +33,30 @@ struct MachineSetupReport {
 // not at all; nothing that exists is replaced, so running it twice changes
 // nothing.
 MachineSetupReport SetUpMachineRoot(const MachineRoot& root, const MachineSetupPlan& plan);
+
+// A setting and the text it gets where it has no value yet.
+struct SettingDefault {
+  std::string_view name;
+  std::string_view text;
+};
+
+// The settings with which a person signs on the virtual pad: touch buttons
+// and the sign line on the pad's LCD, and the capture window shown.
+inline constexpr SettingDefault kSigningSettings[] = {
+    {"LCDButtons", "1"}, {"LCDSigLine", "1"}, {"HideCapWin", "0"}};
+
+// What WriteMissingSettings did: each value it wrote ("<key>\<name>=<text>"),
+// and each it could not write with the reason.
+struct SettingsReport {
+  std::vector<std::string> written;
+  std::vector<std::string> problems;
+};
+
+// Gives each setting, as text, to each key below HKEY_LOCAL_MACHINE (made
+// when missing) that has no value of that name yet; a value that is there,
+// whatever its type or text, stays as it is. Key paths and names are the
+// registry's ANSI bytes.
+SettingsReport WriteMissingSettings(Registry& registry, const std::vector<std::string>& keys,
+                                    const std::vector<SettingDefault>& settings);
 
 }  // namespace plumeta::adapters

@@ -67,6 +67,10 @@ QString HostFiles::Setting(const Edition& edition, const char* name) const {
   return text;
 }
 
+bool HostFiles::LcdButtonsOn(const Edition& edition) const {
+  return Setting(edition, "LCDButtons") == QLatin1String("1");
+}
+
 HostFiles::LogFile HostFiles::Log(const Edition& edition, const QDate& date) const {
   LogFile log;
   log.enabled = Setting(edition, "LogEnabled") == QLatin1String("1");

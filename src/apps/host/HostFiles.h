@@ -34,6 +34,10 @@ class HostFiles {
   };
   LogFile Log(const Edition& edition, const QDate& date) const;
 
+  // Returns whether the edition's settings put touch buttons on the pad's LCD
+  // (LCDButtons "1"), so that the signer turns the text pages there.
+  bool LcdButtonsOn(const Edition& edition) const;
+
  private:
   // Returns a setting of the edition's key as text (empty when missing).
   QString Setting(const Edition& edition, const char* name) const;

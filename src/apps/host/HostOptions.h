@@ -31,14 +31,29 @@ struct HostOptions {
   int image_height = 200;
   // The bus to use; empty: the session bus.
   QString bus_address;
+  // The time stamp given to the server; empty: the local time, "yyyy-MM-dd HH:mm".
+  QString time_stamp;
+  // A person signs at the screen: the host tells the person, in a window, how
+  // the signing ended, and leaves out the self-check that would put the
+  // server's error box in front of the signer. By default on when there is a
+  // display and PLUMETA_UNATTENDED is not "1"; --person and --unattended say so.
+  bool person = false;
 };
+
+// What the command line asks for besides a signing.
+enum class HostRequest { kSign, kHelp, kVersion };
 
 // The usage text.
 extern const char* const kHostUsage;
 
+// The version text of --version.
+extern const char* const kHostVersion;
+
 // Returns the options of a command line (without the program name), with the
 // root taken from $PLUMETA_ROOT when not given; nothing with the reason in
-// `error` for a bad one. `help` is set when the usage was asked for.
-std::optional<HostOptions> ParseHostOptions(const QStringList& arguments, QString* error, bool* help);
+// `error` for a bad one ("unknown option: --x", "--timeout needs a value",
+// ...). `request` tells whether the usage or the version was asked for.
+std::optional<HostOptions> ParseHostOptions(const QStringList& arguments, QString* error,
+                                            HostRequest* request);
 
 }  // namespace plumeta::host

@@ -127,9 +127,7 @@ int ReferenceHost::Run() {
     window_closed_ = true;
     if (waiting_) waiting_->quit();
   };
-  handlers.clear_current = [this] {
-    Step(QStringLiteral("ClearCurrent"), QStringLiteral("(callback) the signer cleared the pad"));
-  };
+  handlers.clear_current = [this] { OnClearCurrent(); };
   handlers.device_error = [this] {
     Step(QStringLiteral("DeviceErrorNotification"), QStringLiteral("(callback) the pad reported an error"));
   };
@@ -173,13 +171,16 @@ bool ReferenceHost::Road() {
   const auto accepts = CallBoolean(QStringLiteral("AcceptsDisplayContent"));
   if (!accepts) return false;
   Step(QStringLiteral("AcceptsDisplayContent"), BooleanText(*accepts));
+  accepts_content_ = *accepts;
   if (*accepts) {
     if (!Call(QStringLiteral("SetDisplayContent"), {options_.content})) return false;
     Step(QStringLiteral("SetDisplayContent"), Quoted(options_.content));
   }
   if (!Call(QStringLiteral("SetAnnotation"), {options_.annotation})) return false;
   Step(QStringLiteral("SetAnnotation"), Quoted(options_.annotation));
-  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+  const QString stamp = !options_.time_stamp.isEmpty()
+                            ? options_.time_stamp
+                            : QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
   if (!Call(QStringLiteral("SetTimeStamp"), {stamp})) return false;
   Step(QStringLiteral("SetTimeStamp"), Quoted(stamp));
 
@@ -193,7 +194,7 @@ bool ReferenceHost::Road() {
 
 bool ReferenceHost::WaitForSigner() {
   Step(QStringLiteral("waiting for the signer"),
-       QStringLiteral("up to %1 s: sign on the pad, then tap OK (or press Accept)").arg(options_.timeout_s));
+       QStringLiteral("up to %1 s: %2").arg(options_.timeout_s).arg(SignerPrompt(accepts_content_)));
   QEventLoop loop;
   QTimer deadline;
   deadline.setSingleShot(true);
@@ -201,6 +202,10 @@ bool ReferenceHost::WaitForSigner() {
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
     if (polling_ || fetched_ || !failure_.isEmpty()) return;
+    if (redisplay_pending_) {
+      ShowDocumentAgain();
+      return;
+    }
     polling_ = true;
     const auto ink = CallBoolean(QStringLiteral("NewDataCheck"));
     polling_ = false;
@@ -296,12 +301,7 @@ bool ReferenceHost::RoundTrip() {
   Step(QStringLiteral("SaveSigData"), BooleanText(*saved) + QStringLiteral(" -> ") + signature_windows_path_);
   if (!*saved) return Fail(QStringLiteral("the signature file could not be written"));
 
-  const QString other_hash = Sha256Hex(QStringLiteral("another document"));
-  const auto other = CallBoolean(QStringLiteral("SetSigData"), {2, signature_windows_path_, other_hash});
-  if (!other) return false;
-  Step(QStringLiteral("SetSigData(2) other hash"),
-       BooleanText(*other) + QStringLiteral(" (refused, as it must be)"));
-  if (*other) return Fail(QStringLiteral("the signature file loaded under another document's hash"));
+  if (!CheckRefusedUnderAnotherHash()) return false;
 
   const auto loaded = CallBoolean(QStringLiteral("SetSigData"), {2, signature_windows_path_, document_hash_});
   if (!loaded) return false;
@@ -315,6 +315,65 @@ bool ReferenceHost::RoundTrip() {
   Step(QStringLiteral("GetSigData(1)"),
        same ? QStringLiteral("the same pen data as signed") : QStringLiteral("OTHER pen data than signed"));
   return same || Fail(QStringLiteral("the signature file gave other pen data"));
+}
+
+QString ReferenceHost::SignerPrompt(bool shows_document) const {
+  if (!shows_document) return QStringLiteral("sign on the pad, then press Accept on the capture window");
+  if (!files_.LcdButtonsOn(names_.edition())) {
+    return QStringLiteral("read the text on the pad's LCD, sign, then press Accept on the capture window");
+  }
+  return QStringLiteral(
+      "on the pad's LCD tap \"->\" to turn the text pages until the signing page shows, "
+      "sign, then tap \"OK\" (or press Accept on the capture window)");
+}
+
+void ReferenceHost::OnClearCurrent() {
+  Step(QStringLiteral("ClearCurrent"), QStringLiteral("(callback) the signer cleared the pad"));
+  // The server is still inside its callback: the document is shown again from the wait.
+  redisplay_pending_ = waiting_ != nullptr;
+}
+
+void ReferenceHost::ShowDocumentAgain() {
+  redisplay_pending_ = false;
+  polling_ = true;
+  // As at the start: open the pad (it may have been unplugged and plugged in
+  // since, losing what its LCD held), give it the document and show it.
+  const auto detected = CallBoolean(QStringLiteral("DetectDevice"));
+  std::optional<bool> displayed;
+  if (detected && *detected) {
+    Step(QStringLiteral("DetectDevice"), BooleanText(true));
+    if (accepts_content_ && Call(QStringLiteral("SetDisplayContent"), {options_.content})) {
+      Step(QStringLiteral("SetDisplayContent"), Quoted(options_.content));
+    }
+    if (failure_.isEmpty()) displayed = CallBoolean(QStringLiteral("Display"));
+  } else if (detected) {
+    Step(QStringLiteral("DetectDevice"),
+         QStringLiteral("False (no pad: plug it in, then press Clear on the capture window)"));
+  }
+  polling_ = false;
+  if (!failure_.isEmpty()) {
+    if (waiting_) waiting_->quit();
+    return;
+  }
+  if (displayed) {
+    Step(QStringLiteral("Display"), *displayed ? QStringLiteral("True (the document shown again)")
+                                               : QStringLiteral("False (the pad did not come back)"));
+  }
+}
+
+bool ReferenceHost::CheckRefusedUnderAnotherHash() {
+  if (options_.person) {
+    Step(QStringLiteral("SetSigData(2) other hash"),
+         QStringLiteral("left out (a person is at the screen: the server would show its error box)"));
+    return true;
+  }
+  const QString other_hash = Sha256Hex(QStringLiteral("another document"));
+  const auto other = CallBoolean(QStringLiteral("SetSigData"), {2, signature_windows_path_, other_hash});
+  if (!other) return false;
+  Step(QStringLiteral("SetSigData(2) other hash"),
+       BooleanText(*other) + QStringLiteral(" (refused, as it must be)"));
+  if (*other) return Fail(QStringLiteral("the signature file loaded under another document's hash"));
+  return true;
 }
 
 void ReferenceHost::End() {

@@ -41,6 +41,9 @@ class ReferenceHost {
   // Runs the road; returns the exit status (0: signed, 1: not signed).
   int Run();
 
+  // Why the signing did not go through (empty when it did), as a person reads it.
+  const QString& Failure() const { return failure_; }
+
  private:
   // What the signer's acceptance brought.
   struct Fetched {
@@ -68,6 +71,17 @@ class ReferenceHost {
   bool RoundTrip();
   void End();
   void Summary(bool signed_ok);
+  // What the signer is asked to do on the pad, by the settings and the LCD.
+  QString SignerPrompt(bool shows_document) const;
+  // The signer cleared the pad (ClearCurrent): the server has cleared the LCD
+  // and leaves the redraw to the host, which shows the document again once
+  // the callback has returned.
+  void OnClearCurrent();
+  void ShowDocumentAgain();
+  // Whether a signature file is refused under another document's hash; the
+  // server answers that with its error box, so the check is left out while a
+  // person is at the screen. False when the check itself failed.
+  bool CheckRefusedUnderAnotherHash();
 
   HostOptions options_;
   QDBusConnection connection_;
@@ -83,6 +97,8 @@ class ReferenceHost {
   bool window_closed_ = false;
   bool ink_seen_ = false;
   bool polling_ = false;
+  bool accepts_content_ = false;
+  bool redisplay_pending_ = false;
   QEventLoop* waiting_ = nullptr;
   QDate created_on_;
   // The files the host leaves.

@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusError>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "QtPlatformChoice.h"
@@ -71,27 +71,79 @@ int Serve(const Edition& edition, QDBusConnection& connection, bool activated,
 
 std::optional<ServerArguments> ParseServerArguments(const QStringList& arguments, QString* error) {
   ServerArguments parsed;
+  auto fail = [&](const QString& reason) -> std::optional<ServerArguments> {
+    if (error) *error = reason;
+    return std::nullopt;
+  };
+  using Action = ServerArguments::Action;
+  const std::pair<QString, Action> alone[] = {{QStringLiteral("--help"), Action::kHelp},
+                                              {QStringLiteral("-h"), Action::kHelp},
+                                              {QStringLiteral("--version"), Action::kVersion},
+                                              {QStringLiteral("--bus-name"), Action::kBusName}};
   for (const QString& argument : arguments) {
+    const auto one = std::find_if(std::begin(alone), std::end(alone),
+                                  [&](const auto& entry) { return entry.first == argument; });
+    if (one != std::end(alone)) {
+      if (arguments.size() != 1) return fail(QStringLiteral("%1 stands alone").arg(argument));
+      parsed.action = one->second;
+      return parsed;
+    }
     if (argument.startsWith(kIdleOption)) {
       bool ok = false;
-      const int ms = argument.mid(kIdleOption.size()).toInt(&ok);
-      if (ok && ms >= 1 && ms <= 3600000) {
-        parsed.idle_exit_ms = ms;
-        continue;
-      }
+      const QString value = argument.mid(kIdleOption.size());
+      const int ms = value.toInt(&ok);
+      if (!ok || ms < 1 || ms > 3600000)
+        return fail(QStringLiteral("--idle-exit-ms takes 1 to 3600000 milliseconds: %1").arg(value));
+      parsed.idle_exit_ms = ms;
+    } else if (argument.startsWith(QLatin1Char('-'))) {
+      return fail(QStringLiteral("unknown option: %1").arg(argument.section(QLatin1Char('='), 0, 0)));
+    } else {
+      return fail(QStringLiteral("unexpected argument: %1").arg(argument));
     }
-    if (error)
-      *error = QStringLiteral("unknown argument: %1 (usage: [--idle-exit-ms=<1..3600000>] | --bus-name)")
-                   .arg(argument);
-    return std::nullopt;
   }
   return parsed;
 }
 
+QString ServerUsage(const Edition& edition) {
+  return QStringLiteral(
+             "usage: %1 [--idle-exit-ms=MS]\n"
+             "       %1 --help | --version | --bus-name\n"
+             "Serves the %2 objects on the session bus (or on the bus that started\n"
+             "it) under the bus name %3 until the last object is gone;\n"
+             "a host reaches them through the bus (see the README).\n"
+             "  --idle-exit-ms=MS  how long a server started by the bus waits for its first\n"
+             "                     object before it ends (1 to 3600000, default 30000)\n"
+             "  --help             this text\n"
+             "  --version          the build's version text\n"
+             "  --bus-name         the bus name (the ProgID) the server owns\n"
+             "Exit status: 0 when the last object is gone, 1 when the bus cannot be reached\n"
+             "or the name is taken, 2 for a bad command line.\n")
+      .arg(bus::ToQString(edition.deliverable), bus::ToQString(edition.class_name),
+           bus::ToQString(edition.prog_id));
+}
+
 int RunServer(const Edition& edition, int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--bus-name") == 0) {
-    std::printf("%s\n", qPrintable(bus::ToQString(edition.prog_id)));
-    return 0;
+  QStringList words;
+  for (int i = 1; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
+  QString error;
+  const auto arguments = ParseServerArguments(words, &error);
+  if (!arguments) {
+    Note(edition, error + QStringLiteral(" (see --help)"));
+    return 2;
+  }
+  switch (arguments->action) {
+    case ServerArguments::Action::kHelp:
+      std::fputs(qPrintable(ServerUsage(edition)), stdout);
+      return 0;
+    case ServerArguments::Action::kVersion:
+      std::printf("%s %s\n", qPrintable(bus::ToQString(edition.deliverable)),
+                  qPrintable(bus::ToQString(edition.Version())));
+      return 0;
+    case ServerArguments::Action::kBusName:
+      std::printf("%s\n", qPrintable(bus::ToQString(edition.prog_id)));
+      return 0;
+    case ServerArguments::Action::kServe:
+      break;
   }
   ChooseQtPlatform();
   QApplication app(argc, argv);
@@ -99,13 +151,6 @@ int RunServer(const Edition& edition, int argc, char** argv) {
   // The capture window and the pad's window come and go; the objects decide when the server ends.
   app.setQuitOnLastWindowClosed(false);
   NoteQtPlatform();
-
-  QString error;
-  const auto arguments = ParseServerArguments(app.arguments().mid(1), &error);
-  if (!arguments) {
-    Note(edition, error);
-    return 2;
-  }
 
   bool activated = false;
   QDBusConnection connection = ConnectToBus(activated);

@@ -18,11 +18,17 @@ TEST(MachineRoot, ComesFromPlumetaRootOrTheHomeFolder) {
   ScopedEnv home("HOME", "/home/jdoe");
   for (const char* unset : {static_cast<const char*>(nullptr), ""}) {
     ScopedEnv root("PLUMETA_ROOT", unset);
-    const MachineRoot m = MachineRoot::FromEnvironment();
-    EXPECT_EQ(m.Path(), "/home/jdoe/.local/share/plumeta");
-    EXPECT_EQ(m.RegistryFolder(), "/home/jdoe/.local/share/plumeta/registry");
-    EXPECT_EQ(m.DriveFolder('D'), "/home/jdoe/.local/share/plumeta/drive_d");
-    EXPECT_EQ(m.MessageBoxLog(), "/home/jdoe/.local/share/plumeta/messagebox.log");
+    // An install into ~/.local keeps its resources in ~/.local/share/plumeta: the root is beside it.
+    for (const char* no_data_home : {static_cast<const char*>(nullptr), "", "relative/data"}) {
+      ScopedEnv data("XDG_DATA_HOME", no_data_home);
+      const MachineRoot m = MachineRoot::FromEnvironment();
+      EXPECT_EQ(m.Path(), "/home/jdoe/.local/share/plumeta-root");
+      EXPECT_EQ(m.RegistryFolder(), "/home/jdoe/.local/share/plumeta-root/registry");
+      EXPECT_EQ(m.DriveFolder('D'), "/home/jdoe/.local/share/plumeta-root/drive_d");
+      EXPECT_EQ(m.MessageBoxLog(), "/home/jdoe/.local/share/plumeta-root/messagebox.log");
+    }
+    ScopedEnv data("XDG_DATA_HOME", "/data/jdoe");
+    EXPECT_EQ(MachineRoot::FromEnvironment().Path(), "/data/jdoe/plumeta-root");
   }
 }
 

@@ -7,6 +7,8 @@
 #include <map>
 
 #include "TempRoot.h"
+#include "adapters/posix/IconvCodePage.h"
+#include "adapters/posix/RegFileRegistry.h"
 #include "formats/RegFile.h"
 
 namespace plumeta::adapters {
@@ -107,6 +109,59 @@ TEST(MachineSetup, ReportsWhatItCannotMakeAndMakesTheRest) {
   EXPECT_FALSE(fs::is_symlink(rig.root / "drive_c/WINDOWS/Scrivex/Zolnar.exe"));
   EXPECT_TRUE(fs::exists(rig.root / "drive_c/WINDOWS/Scrivex.ini"));
   EXPECT_TRUE(fs::exists(rig.root / "registry/HKCU.reg"));
+}
+
+// The signing settings go to every key that lacks them; a value that is
+// there (another text, a dword, an empty text) stays as it is, and a second
+// run writes nothing.
+TEST(MachineSetup, SigningSettingsFillOnlyWhatIsMissing) {
+  TempRoot temp;
+  temp.Write("registry/HKLM.reg",
+             "Windows Registry Editor Version 5.00\r\n\r\n"
+             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tavex\\PlumetaZEVDevice2018\\Properties]\r\n"
+             "\"LCDButtons\"=\"0\"\r\n\"hidecapwin\"=dword:00000001\r\n\"LogEnabled\"=\"1\"\r\n\r\n"
+             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tavex\\PlumetaZEVDevice2015\\Properties]\r\n"
+             "\"LCDSigLine\"=\"\"\r\n");
+  IconvCodePage codepage;
+  RegFileRegistry registry(MachineRoot(temp.Path()).RegistryFolder(), codepage);
+  const std::vector<std::string> keys{"SOFTWARE\\\\Tavex\\\\PlumetaZEVDevice2018\\\\Properties",
+                                      "SOFTWARE\\\\Tavex\\\\PlumetaZEVDevice2015\\\\Properties",
+                                      "SOFTWARE\\\\Tavex\\\\PlumetaZEVDevice2014\\\\Properties"};
+  const std::vector<SettingDefault> settings(std::begin(kSigningSettings), std::end(kSigningSettings));
+  const SettingsReport report = WriteMissingSettings(registry, keys, settings);
+  EXPECT_TRUE(report.problems.empty());
+  EXPECT_EQ(report.written.size(), 1u + 2u + 3u);
+
+  auto read = [&](const std::string& key, std::string_view name) {
+    RegKey k = 0;
+    if (registry.OpenKey(kHkeyLocalMachine, key, k) != reg::kSuccess) return std::string("<no key>");
+    std::uint32_t type = 0;
+    std::vector<std::uint8_t> data;
+    const RegStatus status = registry.ReadValue(k, name, 64, type, data);
+    registry.CloseKey(k);
+    if (status != reg::kSuccess) return std::string("<none>");
+    return std::to_string(type) + ":" + std::string(data.begin(), data.end());
+  };
+  const std::string sz = std::to_string(reg::kSz) + ":";
+  EXPECT_EQ(read(keys[0], "LCDButtons"), sz + std::string("0", 2));
+  EXPECT_EQ(read(keys[0], "LCDSigLine"), sz + std::string("1", 2));
+  EXPECT_EQ(read(keys[0], "HideCapWin"), std::to_string(reg::kDword) + ":" + std::string("\x01\0\0\0", 4));
+  EXPECT_EQ(read(keys[0], "LogEnabled"), sz + std::string("1", 2));
+  EXPECT_EQ(read(keys[1], "LCDButtons"), sz + std::string("1", 2));
+  EXPECT_EQ(read(keys[1], "LCDSigLine"), sz + std::string("", 1));
+  EXPECT_EQ(read(keys[1], "HideCapWin"), sz + std::string("0", 2));
+  for (std::string_view name : {"LCDButtons", "LCDSigLine"})
+    EXPECT_EQ(read(keys[2], name), sz + std::string("1", 2));
+  EXPECT_EQ(read(keys[2], "HideCapWin"), sz + std::string("0", 2));
+  EXPECT_NE(std::find(report.written.begin(), report.written.end(),
+                      "SOFTWARE\\\\Tavex\\\\PlumetaZEVDevice2014\\\\Properties\\HideCapWin=0"),
+            report.written.end());
+
+  const std::string before = temp.Read("registry/HKLM.reg");
+  const SettingsReport again = WriteMissingSettings(registry, keys, settings);
+  EXPECT_TRUE(again.written.empty());
+  EXPECT_TRUE(again.problems.empty());
+  EXPECT_EQ(temp.Read("registry/HKLM.reg"), before);
 }
 
 }  // namespace

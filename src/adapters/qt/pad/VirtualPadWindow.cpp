@@ -1,40 +1,123 @@
 #include "adapters/qt/pad/VirtualPadWindow.h"
 
+#include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QScreen>
 #include <QTabletEvent>
+#include <QTimer>
 #include <QTouchEvent>
+#include <QWindow>
 #include <algorithm>
 
 #include "adapters/qt/pad/LcdImage.h"
+#include "adapters/qt/pad/ScrivexWidget.h"
 
 namespace plumeta::pad {
 namespace {
 // Screen pixels of a pad without LCD: its logical tablet shrunk by this factor.
 constexpr int kPlainDivisor = 4;
+// The room between the pad's window and a capture window, in screen pixels.
+constexpr int kGap = 12;
+// What a window manager adds around a window that shows no frame yet.
+constexpr QMargins kAssumedFrame(4, 30, 4, 4);
+
+// The area of the part of `a` that `b` covers.
+qint64 Covered(const QRect& a, const QRect& b) {
+  const QRect both = a.intersected(b);
+  return both.isEmpty() ? 0 : qint64{both.width()} * both.height();
+}
+
+// `r` moved, as little as it takes, to lie inside `screen` where it fits.
+QRect Inside(QRect r, const QRect& screen) {
+  r.moveLeft(std::max(screen.left(), std::min(r.left(), screen.right() - r.width() + 1)));
+  r.moveTop(std::max(screen.top(), std::min(r.top(), screen.bottom() - r.height() + 1)));
+  return r;
+}
 }  // namespace
 
 VirtualPadWindow::VirtualPadWindow(VirtualPadDevice& device, QWidget* parent)
     : QWidget(parent, Qt::Window), device_(device) {
   const PadModel& m = device_.Model();
-  setWindowTitle(QStringLiteral("Scrivex virtual pad - %1").arg(QString::fromStdString(m.name)));
+  title_ = QStringLiteral("Scrivex virtual pad - %1").arg(QString::fromStdString(m.name));
   setAttribute(Qt::WA_AcceptTouchEvents);
   if (m.HasLcd()) {
-    scale_ = LcdScale(m);
-    setFixedSize(m.lcd_width * scale_, m.lcd_height * scale_);
+    SetScale(LcdScale(m));
   } else {
     scale_ = kPlainDivisor;
     setFixedSize(std::max(m.logical_width / kPlainDivisor, 64),
                  std::max(m.logical_height / kPlainDivisor, 32));
   }
-  listener_ = device_.AddChangeListener([this] { update(); });
+  ShowState();
+  listener_ = device_.AddChangeListener([this] { ShowState(); });
+  qApp->installEventFilter(this);
+}
+
+void VirtualPadWindow::SetScale(int scale) {
+  const PadModel& m = device_.Model();
+  scale_ = std::max(scale, 1);
+  setFixedSize(m.lcd_width * scale_, m.lcd_height * scale_);
+  update();
+}
+
+void VirtualPadWindow::ShowState() {
+  setWindowTitle(Unplugged() ? title_ + QStringLiteral(" (unplugged)") : title_);
+  update();
+}
+
+VirtualPadWindow::Placement VirtualPadWindow::PlaceBeside(const QRect& screen, const QRect& capture,
+                                                          QSize lcd, int scale, QMargins frame) {
+  Placement best;
+  qint64 least = -1;
+  for (int s = std::max(scale, 1); s >= 1; --s) {
+    const QSize outer(lcd.width() * s + frame.left() + frame.right(),
+                      lcd.height() * s + frame.top() + frame.bottom());
+    const QRect candidates[] = {QRect(QPoint(capture.right() + 1 + kGap, capture.top()), outer),
+                                QRect(QPoint(capture.left() - kGap - outer.width(), capture.top()), outer),
+                                QRect(QPoint(capture.left(), capture.bottom() + 1 + kGap), outer),
+                                QRect(QPoint(capture.left(), capture.top() - kGap - outer.height()), outer)};
+    for (const QRect& wanted : candidates) {
+      const QRect there = Inside(wanted, screen);
+      const qint64 covered = Covered(there, capture);
+      if (covered == 0 && screen.contains(there)) return Placement{s, there.topLeft(), true};
+      if (s == 1 && (least < 0 || covered < least)) {
+        least = covered;
+        best = Placement{1, there.topLeft(), false};
+      }
+    }
+  }
+  return best;
+}
+
+void VirtualPadWindow::MoveBeside(QWidget* capture) {
+  const PadModel& m = device_.Model();
+  if (!m.HasLcd() || !isVisible() || !capture->isVisible()) return;
+  const QRect theirs = capture->frameGeometry();
+  if (!frameGeometry().intersects(theirs)) return;
+  QScreen* screen = capture->screen() ? capture->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QMargins frame =
+      frameGeometry() != geometry()
+          ? QMargins(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                     frameGeometry().right() - geometry().right(),
+                     frameGeometry().bottom() - geometry().bottom())
+          : kAssumedFrame;
+  const Placement place =
+      PlaceBeside(screen->availableGeometry(), theirs, QSize(m.lcd_width, m.lcd_height), LcdScale(m), frame);
+  SetScale(place.scale);
+  move(place.top_left);
 }
 
 int VirtualPadWindow::LcdScale(const PadModel& model) {
   return std::clamp(960 / std::max(model.lcd_width, 1), 1, 4);
 }
 
-VirtualPadWindow::~VirtualPadWindow() { device_.RemoveChangeListener(listener_); }
+VirtualPadWindow::~VirtualPadWindow() {
+  qApp->removeEventFilter(this);
+  device_.RemoveChangeListener(listener_);
+}
 
 void VirtualPadWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -46,8 +129,9 @@ void VirtualPadWindow::paintEvent(QPaintEvent*) {
   if (!device_.Connected()) {
     painter.fillRect(rect(), QColor(0, 0, 0, 128));
     painter.setPen(Qt::white);
-    painter.drawText(rect(), Qt::AlignCenter,
-                     device_.Attached() ? QStringLiteral("disconnected") : QStringLiteral("no pad attached"));
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap,
+                     device_.Attached() ? QStringLiteral("unplugged\n\nclick here to plug the pad in again")
+                                        : QStringLiteral("no pad attached"));
   }
 }
 
@@ -65,6 +149,13 @@ QPoint VirtualPadWindow::ToTablet(QPointF at) const {
 }
 
 void VirtualPadWindow::Pen(Phase phase, QPointF at) {
+  if (Unplugged()) {
+    // A click plugs the pad in again.
+    if (phase == Phase::kDown) device_.SetConnected(true);
+    return;
+  }
+  // No ink while a box of the server waits for an answer.
+  if (QGuiApplication::modalWindow() != nullptr) return;
   const QPoint p = ToTablet(at);
   switch (phase) {
     case Phase::kDown:
@@ -106,8 +197,40 @@ void VirtualPadWindow::tabletEvent(QTabletEvent* event) {
   event->accept();
 }
 
+void VirtualPadWindow::closeEvent(QCloseEvent* event) {
+  // The pad is hardware: closing its window pulls its cable, and the window stays to plug it in again.
+  event->ignore();
+  if (device_.Attached() && device_.Connected()) device_.SetConnected(false);
+}
+
+void VirtualPadWindow::StayUsableUnderBox() {
+  // Qt blocks every window of the process under a modal box but the box's
+  // own: while unplugged, the pad's window becomes one of the box's, so that
+  // the signer can plug the pad in before answering the reconnect question.
+  QWindow* box = QGuiApplication::modalWindow();
+  if (!Unplugged() || box == nullptr || windowHandle() == nullptr || box == windowHandle()) return;
+  windowHandle()->setTransientParent(box);
+}
+
+bool VirtualPadWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && watched != this) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget != nullptr && widget->isWindow() && widget->findChild<ScrivexWidget*>() != nullptr) {
+      // A capture window: once it stands on the screen, keep the pad's LCD clear of it.
+      QPointer<QWidget> capture(widget);
+      QTimer::singleShot(0, this, [this, capture] {
+        if (capture) MoveBeside(capture);
+      });
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 bool VirtualPadWindow::event(QEvent* event) {
   switch (event->type()) {
+    case QEvent::WindowBlocked:
+      StayUsableUnderBox();
+      return QWidget::event(event);
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd: {

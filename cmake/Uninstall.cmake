@@ -1,0 +1,35 @@
+# Run by the uninstall target (cmake -P): removes every file that the last
+# install from this build folder listed in install_manifest.txt (MANIFEST),
+# the activation files included, then the folders of ours that this left
+# empty (share/plumeta and below). A file already gone is skipped; the
+# machine roots, which hold the users' settings and signed files, stay.
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "${MANIFEST} is missing: nothing was installed from this build folder")
+endif()
+file(STRINGS "${MANIFEST}" installed)
+set(folders "")
+foreach(path IN LISTS installed)
+  if(IS_SYMLINK "${path}" OR EXISTS "${path}")
+    message(STATUS "Removing: ${path}")
+    file(REMOVE "${path}")
+    if(IS_SYMLINK "${path}" OR EXISTS "${path}")
+      message(FATAL_ERROR "cannot remove ${path}")
+    endif()
+  endif()
+  get_filename_component(folder "${path}" DIRECTORY)
+  list(APPEND folders "${folder}")
+endforeach()
+# The deepest folders first, each up to the "plumeta" folder that holds it.
+list(REMOVE_DUPLICATES folders)
+list(SORT folders ORDER DESCENDING)
+foreach(folder IN LISTS folders)
+  while(folder MATCHES "/plumeta(/|$)" AND IS_DIRECTORY "${folder}")
+    file(GLOB left "${folder}/*" "${folder}/.*")
+    if(left)
+      break()
+    endif()
+    message(STATUS "Removing: ${folder}")
+    file(REMOVE_RECURSE "${folder}")
+    get_filename_component(folder "${folder}" DIRECTORY)
+  endwhile()
+endforeach()
