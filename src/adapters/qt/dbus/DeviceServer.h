@@ -78,7 +78,8 @@ class DeviceServer : public QDBusVirtualObject, private server::ObjectTableEvent
   void ObjectCreated(const QString& path, const QString& owner);
   // A device object is gone: released by its owner, or ended because its owner left.
   void ObjectReleased(const QString& path, bool owner_left);
-  // The last object is gone (or the idle time passed): the name is released.
+  // The object table has finished (the last object is gone, the idle time
+  // passed or the connection is lost): the name is released.
   void Finished();
 
  private slots:
