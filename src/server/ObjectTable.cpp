@@ -35,7 +35,6 @@ std::uint64_t ObjectTable::Create(const Owner& owner, const Creator& create) {
     if (options_.activated && Untouched() && !finished_) StartIdleTime();
     FinishIfEmpty();
   };
-  bool owner_gone = false;
   try {
     object = create();
   } catch (...) {
@@ -43,7 +42,7 @@ std::uint64_t ObjectTable::Create(const Owner& owner, const Creator& create) {
     failed();
     throw;
   }
-  owner_gone = settle();
+  const bool owner_gone = settle();
   if (!object) {
     failed();
     throw AutomationError(err::kCannotCreateObject);
