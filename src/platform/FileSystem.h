@@ -64,6 +64,11 @@ class FileSystem {
   // returning. A text of several lines joined by CR LF is appended whole, so
   // no other writer's line comes between them.
   virtual void AppendLine(StringView path, std::string_view line) = 0;
+
+  // Appends bytes as they are (no line end is added) to a file in one write,
+  // creating the file when missing; the file is closed again before
+  // returning. Fails as AppendLine would.
+  virtual void AppendBytes(StringView path, std::string_view bytes) = 0;
 };
 
 // The errors of ReadRegularFile: the path names no regular file; the file

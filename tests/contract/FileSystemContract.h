@@ -72,6 +72,10 @@ TYPED_TEST_P(FileSystemContract, FailuresRaiseTheFileErrorNumbers) {
       {"open a folder for appending", [&] { fs.OpenForAppend(this->P(u"Tavex")); },
        err::kPathFileAccessError},
       {"append to a folder", [&] { fs.AppendLine(this->P(u"Tavex"), "x"); }, err::kPathFileAccessError},
+      {"append bytes into a missing folder", [&] { fs.AppendBytes(this->P(u"Missing\\log.txt"), "x"); },
+       err::kPathNotFound},
+      {"append bytes to a folder", [&] { fs.AppendBytes(this->P(u"Tavex"), "x"); },
+       err::kPathFileAccessError},
       {"read a missing file", [&] { fs.ReadBytes(this->P(u"Tavex\\none.bin")); }, err::kFileNotFound},
       {"remove a missing file", [&] { fs.RemoveFile(this->P(u"Tavex\\none.bin")); }, err::kFileNotFound},
   };
@@ -99,6 +103,16 @@ TYPED_TEST_P(FileSystemContract, AppendLineEndsEachLineWithCrLf) {
   fs.AppendLine(this->P(u"logs/JDOE.LOG"), "");
   fs.AppendLine(this->P(u"Logs\\jdoe.log"), "caf\xE9");
   EXPECT_EQ(fs.ReadBytes(this->P(u"Logs\\jdoe.log")), this->B("first\r\n\r\ncaf\xE9\r\n"));
+}
+
+TYPED_TEST_P(FileSystemContract, AppendBytesAddsThemAsTheyAre) {
+  auto& fs = this->fs;
+  const String path = this->P(u"boxes.log");
+  fs.AppendBytes(path, "first\n");
+  fs.AppendBytes(this->P(u"BOXES.LOG"), "");
+  fs.AppendBytes(path, std::string_view("caf\xC3\xA9\0\r", 7));
+  fs.AppendLine(path, "line");
+  EXPECT_EQ(fs.ReadBytes(path), this->B(std::string_view("first\ncaf\xC3\xA9\0\rline\r\n", 19)));
 }
 
 TYPED_TEST_P(FileSystemContract, OpenForAppendCreatesTheFileAndWritesNothing) {
@@ -169,7 +183,8 @@ TYPED_TEST_P(FileSystemContract, ReadRegularFileReadsUpToTheBoundAndRefusesTheRe
 
 REGISTER_TYPED_TEST_SUITE_P(FileSystemContract, FilesAndFoldersExistAndGoAway,
                             FailuresRaiseTheFileErrorNumbers, WriteModesReplaceOrOverwriteTheStart,
-                            AppendLineEndsEachLineWithCrLf, OpenForAppendCreatesTheFileAndWritesNothing,
+                            AppendLineEndsEachLineWithCrLf, AppendBytesAddsThemAsTheyAre,
+                            OpenForAppendCreatesTheFileAndWritesNothing,
                             ListFilesMatchesThePatternWithoutCase,
                             ReadRegularFileReadsUpToTheBoundAndRefusesTheRest);
 

@@ -149,6 +149,14 @@ class FakeFileSystem : public FileSystem {
     file.push_back('\r');
     file.push_back('\n');
   }
+  void AppendBytes(StringView path, std::string_view bytes) override {
+    Check();
+    const String n = Normal(path);
+    CheckWritable(n);
+    names_[n] = String(path);
+    auto& file = files_[n];
+    file.insert(file.end(), bytes.begin(), bytes.end());
+  }
 
  private:
   static bool IsDrive(const String& n) { return n.size() == 2 && n[1] == u':'; }

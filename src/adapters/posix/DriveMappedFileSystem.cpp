@@ -11,8 +11,8 @@
 #include <string>
 
 #include "adapters/posix/DrivePath.h"
-#include "formats/RegFile.h"
 #include "automation/AutomationError.h"
+#include "formats/RegFile.h"
 
 namespace plumeta::adapters {
 namespace {
@@ -124,10 +124,24 @@ void RemoveLeftovers(const std::filesystem::path& host, const std::string& own) 
 
 DriveMappedFileSystem::DriveMappedFileSystem(MachineRoot root) : root_(std::move(root)) {}
 
+DriveMappedFileSystem DriveMappedFileSystem::OnFolder(std::filesystem::path folder) {
+  DriveMappedFileSystem files{MachineRoot(folder)};
+  files.only_drive_c_ = std::move(folder);
+  return files;
+}
+
+std::optional<std::filesystem::path> DriveMappedFileSystem::DriveFolder(char drive) const {
+  if (!only_drive_c_) return root_.DriveFolder(drive);
+  if (drive != 'c') return std::nullopt;
+  return only_drive_c_;
+}
+
 std::optional<std::filesystem::path> DriveMappedFileSystem::HostPath(StringView path) const {
   const std::optional<DrivePath> parsed = DrivePath::Parse(path);
   if (!parsed) return std::nullopt;
-  std::filesystem::path host = root_.DriveFolder(parsed->drive);
+  std::optional<std::filesystem::path> drive = DriveFolder(parsed->drive);
+  if (!drive) return std::nullopt;
+  std::filesystem::path host = std::move(*drive);
   bool scanning = true;
   for (const String& part : parsed->parts) {
     const std::string name = ToUtf8(part);
@@ -163,9 +177,11 @@ std::filesystem::path DriveMappedFileSystem::Required(StringView path) const {
 }
 
 void DriveMappedFileSystem::EnsureDrive(StringView path) const {
-  if (const auto parsed = DrivePath::Parse(path)) {
+  const auto parsed = DrivePath::Parse(path);
+  const auto folder = parsed ? DriveFolder(parsed->drive) : std::nullopt;
+  if (folder) {
     std::error_code ignored;
-    std::filesystem::create_directories(root_.DriveFolder(parsed->drive), ignored);
+    std::filesystem::create_directories(*folder, ignored);
   }
 }
 
@@ -177,7 +193,7 @@ bool DriveMappedFileSystem::FileExists(StringView path) {
 bool DriveMappedFileSystem::FolderExists(StringView path) {
   const auto parsed = DrivePath::Parse(path);
   if (!parsed) return false;
-  if (parsed->parts.empty()) return true;
+  if (parsed->parts.empty()) return DriveFolder(parsed->drive).has_value();
   const auto host = HostPath(path);
   return host && IsDirectory(*host);
 }
@@ -333,13 +349,17 @@ void DriveMappedFileSystem::OpenForAppend(StringView path) {
 }
 
 void DriveMappedFileSystem::AppendLine(StringView path, std::string_view line) {
+  std::string whole(line);
+  whole += "\r\n";
+  AppendBytes(path, whole);
+}
+
+void DriveMappedFileSystem::AppendBytes(StringView path, std::string_view bytes) {
   EnsureDrive(path);
   const std::filesystem::path host = Required(path);
   const int fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) RaiseFileError(errno == EISDIR ? EIO : errno, host);
-  std::string whole(line);
-  whole += "\r\n";
-  WriteAll(fd, whole.data(), whole.size(), host);
+  WriteAll(fd, bytes.data(), bytes.size(), host);
   ::close(fd);
 }
 

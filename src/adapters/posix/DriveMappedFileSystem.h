@@ -20,6 +20,11 @@ class DriveMappedFileSystem : public FileSystem {
  public:
   explicit DriveMappedFileSystem(MachineRoot root);
 
+  // Returns a file system whose drive C is `folder` itself and which has no
+  // other drive: for files that sit beside the drive folders, such as the
+  // message box log. Paths of other drives name nothing.
+  static DriveMappedFileSystem OnFolder(std::filesystem::path folder);
+
   // Returns the host path of a Windows path; nothing when the path holds a NUL.
   std::optional<std::filesystem::path> HostPath(StringView path) const;
 
@@ -33,6 +38,7 @@ class DriveMappedFileSystem : public FileSystem {
   void WriteBytes(StringView path, const std::vector<std::uint8_t>& bytes, WriteMode mode) override;
   void OpenForAppend(StringView path) override;
   void AppendLine(StringView path, std::string_view line) override;
+  void AppendBytes(StringView path, std::string_view bytes) override;
 
  private:
   // Returns the host path, raising "Bad file name or number" when there is
@@ -40,8 +46,12 @@ class DriveMappedFileSystem : public FileSystem {
   std::filesystem::path Required(StringView path) const;
   // Makes the drive folder of a path, so that its root exists.
   void EnsureDrive(StringView path) const;
+  // Returns the host folder of a drive; nothing for a drive this file system lacks.
+  std::optional<std::filesystem::path> DriveFolder(char drive) const;
 
   MachineRoot root_;
+  // Set by OnFolder: the folder of drive C, the only drive.
+  std::optional<std::filesystem::path> only_drive_c_;
 };
 
 }  // namespace plumeta::adapters

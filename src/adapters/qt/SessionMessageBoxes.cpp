@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "adapters/posix/PosixUnattendedBoxes.h"
 #include "adapters/qt/QtMessageBoxes.h"
-#include "adapters/posix/UnattendedMessageBoxes.h"
 
 namespace plumeta::adapters {
 namespace {
@@ -30,8 +30,7 @@ bool IsUnattended() {
 
 std::unique_ptr<MessageBoxes> MakeSessionMessageBoxes(const MachineRoot& root, const String& app_title) {
   if (IsUnattended()) {
-    return std::make_unique<UnattendedMessageBoxes>(app_title, root.MessageBoxLog(),
-                                                    UnattendedMessageBoxes::AnswerYesFromEnvironment());
+    return MakeUnattendedMessageBoxes(app_title, root.MessageBoxLog(), AnswerYesFromEnvironment());
   }
   return std::make_unique<QtMessageBoxes>(app_title);
 }

@@ -277,14 +277,18 @@ void Win32FileSystem::OpenForAppend(StringView path) {
 }
 
 void Win32FileSystem::AppendLine(StringView path, std::string_view line) {
-  const std::wstring file = Required(path);
-  if (IsFolderPath(file)) Raise(err::kPathFileAccessError);
   std::string whole(line);
   whole += "\r\n";
+  AppendBytes(path, whole);
+}
+
+void Win32FileSystem::AppendBytes(StringView path, std::string_view bytes) {
+  const std::wstring file = Required(path);
+  if (IsFolderPath(file)) Raise(err::kPathFileAccessError);
   // Opened for appending only, each write lands at the end, also when other
   // processes append to the same file.
   File(file, FILE_APPEND_DATA, OPEN_ALWAYS)
-      .WriteAll(reinterpret_cast<const std::uint8_t*>(whole.data()), whole.size());
+      .WriteAll(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
 }  // namespace plumeta::adapters

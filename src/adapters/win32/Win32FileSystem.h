@@ -20,6 +20,7 @@ class Win32FileSystem : public FileSystem {
   void WriteBytes(StringView path, const std::vector<std::uint8_t>& bytes, WriteMode mode) override;
   void OpenForAppend(StringView path) override;
   void AppendLine(StringView path, std::string_view line) override;
+  void AppendBytes(StringView path, std::string_view bytes) override;
 };
 
 }  // namespace plumeta::adapters

@@ -2,11 +2,13 @@
 
 #include <windows.h>
 
-#include <cstdio>
+#include <iostream>
 #include <string>
 
-#include "formats/MessageBoxLine.h"
 #include "adapters/win32/WideText.h"
+#include "adapters/win32/Win32Clock.h"
+#include "adapters/win32/Win32FileSystem.h"
+#include "support/UnattendedMessageBoxes.h"
 
 namespace plumeta::adapters {
 namespace {
@@ -20,6 +22,19 @@ String Environment(const wchar_t* name) {
   value.resize(length < size ? length : 0);
   return FromWide(value);
 }
+
+// The services the unattended boxes use, built before the boxes themselves.
+struct UnattendedServices {
+  Win32FileSystem files;
+  Win32Clock clock;
+};
+
+// The unattended boxes with the Windows file system and clock of their own.
+class Win32UnattendedBoxes final : private UnattendedServices, public UnattendedMessageBoxes {
+ public:
+  Win32UnattendedBoxes(const String& app_title, String log_file, bool answer_yes)
+      : UnattendedMessageBoxes(app_title, files, std::move(log_file), clock, std::cerr, answer_yes) {}
+};
 
 }  // namespace
 
@@ -35,37 +50,6 @@ void Win32MessageBoxes::ShowWarning(const String& title, const String& text) {
 bool Win32MessageBoxes::AskYesNo(const String& text) {
   return ::MessageBoxW(nullptr, Wide(text).c_str(), Wide(app_title_).c_str(),
                        MB_YESNO | MB_ICONEXCLAMATION | MB_SYSTEMMODAL) == IDYES;
-}
-
-void Win32UnattendedMessageBoxes::ShowPlain(const String& text) { Record("plain", app_title_, text, ""); }
-
-void Win32UnattendedMessageBoxes::ShowWarning(const String& title, const String& text) {
-  Record("warning", title, text, "");
-}
-
-bool Win32UnattendedMessageBoxes::AskYesNo(const String& text) {
-  const bool yes = answer_.Next();
-  Record("question", app_title_, text, yes ? "Yes" : "No");
-  return yes;
-}
-
-void Win32UnattendedMessageBoxes::Record(const char* kind, const String& title, const String& text,
-                                         const char* answer) {
-  SYSTEMTIME now{};
-  ::GetLocalTime(&now);
-  const DateTime stamp{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
-  const std::string line = MessageBoxLine(stamp, kind, title, text, answer);
-  std::fputs(line.c_str(), stderr);
-  std::fflush(stderr);
-  const std::wstring log = Wide(log_file_);
-  const std::size_t cut = log.find_last_of(L"\\/");
-  if (cut != std::wstring::npos) ::CreateDirectoryW(log.substr(0, cut).c_str(), nullptr);
-  const HANDLE file = ::CreateFileW(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;  // the stderr line stands alone
-  DWORD written = 0;
-  ::WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-  ::CloseHandle(file);
 }
 
 bool IsUnattendedSession() {
@@ -89,7 +73,7 @@ String UnattendedLogPath() {
 std::unique_ptr<MessageBoxes> MakeWin32MessageBoxes(const String& app_title) {
   if (IsUnattendedSession()) {
     const bool yes = EqualsIgnoreCase(Environment(L"PLUMETA_ANSWER"), u"yes");
-    return std::make_unique<Win32UnattendedMessageBoxes>(app_title, UnattendedLogPath(), yes);
+    return std::make_unique<Win32UnattendedBoxes>(app_title, UnattendedLogPath(), yes);
   }
   return std::make_unique<Win32MessageBoxes>(app_title);
 }

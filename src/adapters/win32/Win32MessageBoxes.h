@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "formats/UnattendedAnswer.h"
 #include "platform/MessageBoxes.h"
 
 namespace plumeta::adapters {
@@ -23,27 +22,6 @@ class Win32MessageBoxes : public MessageBoxes {
   String app_title_;
 };
 
-// Message boxes where nobody answers them: each box writes one line (the same
-// line as on Linux, see MessageBoxLine) to standard error and appends it to a
-// log file, and returns at once; the question answers No unless told to
-// answer Yes, and then as UnattendedAnswer says.
-class Win32UnattendedMessageBoxes : public MessageBoxes {
- public:
-  Win32UnattendedMessageBoxes(String app_title, String log_file, bool answer_yes)
-      : app_title_(std::move(app_title)), log_file_(std::move(log_file)), answer_(answer_yes) {}
-
-  void ShowPlain(const String& text) override;
-  void ShowWarning(const String& title, const String& text) override;
-  bool AskYesNo(const String& text) override;
-
- private:
-  void Record(const char* kind, const String& title, const String& text, const char* answer);
-
-  String app_title_;
-  String log_file_;
-  UnattendedAnswer answer_;
-};
-
 // Returns whether nobody can answer a box: %PLUMETA_UNATTENDED% is "1", or the
 // process's window station is not the interactive one (a service).
 bool IsUnattendedSession();
@@ -52,9 +30,11 @@ bool IsUnattendedSession();
 // %PLUMETA_ROOT%, or else in %LOCALAPPDATA%\Plumeta.
 String UnattendedLogPath();
 
-// Returns the message boxes for this session: unattended boxes (answering the
-// question Yes when %PLUMETA_ANSWER% is "yes", any case) when nobody can
-// answer, else the Windows boxes.
+// Returns the message boxes for this session: when nobody can answer, the
+// unattended boxes of every platform (support/UnattendedMessageBoxes) on the
+// Windows file system and clock, logging to UnattendedLogPath() and answering
+// the question Yes when %PLUMETA_ANSWER% is "yes" (any case); else the Windows
+// boxes.
 std::unique_ptr<MessageBoxes> MakeWin32MessageBoxes(const String& app_title);
 
 }  // namespace plumeta::adapters

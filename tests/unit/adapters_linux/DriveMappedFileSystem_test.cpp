@@ -55,6 +55,25 @@ TEST_F(DriveMappedFileSystemTest, WindowsPathsMapIntoTheirDriveFolder) {
   EXPECT_TRUE(files.FolderExists(u"d:"));
 }
 
+// A file system on one folder (the machine root's own files): drive C is the
+// folder itself, with ".." kept inside it, and there is no other drive.
+TEST_F(DriveMappedFileSystemTest, OnAFolderDriveCIsTheFolderAndNoOtherDriveExists) {
+  DriveMappedFileSystem beside = DriveMappedFileSystem::OnFolder(root.Path() / "logs");
+  const auto relative = [&](StringView path) {
+    const auto host = beside.HostPath(path);
+    return host ? host->lexically_relative(root.Path()).string() : "<none>";
+  };
+  EXPECT_EQ(relative(u"C:\\messagebox.log"), "logs/messagebox.log");
+  EXPECT_EQ(relative(u"C:\\..\\registry\\HKLM.reg"), "logs/registry/HKLM.reg");
+  EXPECT_EQ(relative(u"D:\\messagebox.log"), "<none>");
+  EXPECT_FALSE(beside.FolderExists(u"D:\\"));
+  EXPECT_EQ(testing_support::ErrorOf([&] { beside.AppendBytes(u"D:\\x.log", "x"); }),
+            err::kBadFileNameOrNumber);
+  beside.AppendBytes(u"C:\\messagebox.log", "line\n");  // the folder is made as drive C's
+  EXPECT_EQ(root.Read("logs/messagebox.log"), "line\n");
+  EXPECT_FALSE(std::filesystem::exists(root.Path() / "logs" / "drive_c"));
+}
+
 TEST_F(DriveMappedFileSystemTest, DotDotCannotWriteOutsideTheDrive) {
   files.WriteBytes(u"C:\\..\\..\\..\\outside.txt", {'x'}, WriteMode::kReplace);
   files.AppendLine(u"C:/../../appended.txt", "y");

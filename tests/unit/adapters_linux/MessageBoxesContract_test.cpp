@@ -8,9 +8,9 @@
 #include <QTimer>
 
 #include "TempRoot.h"
+#include "adapters/posix/PosixUnattendedBoxes.h"
 #include "adapters/qt/QtMessageBoxes.h"
 #include "adapters/qt/SessionMessageBoxes.h"
-#include "adapters/posix/UnattendedMessageBoxes.h"
 #include "fakes/FakeServices.h"
 
 namespace plumeta::contract {
@@ -23,7 +23,9 @@ struct RecordingImpl {
 };
 struct UnattendedImpl {
   TempRoot root;
-  adapters::UnattendedMessageBoxes boxes{u"PlumetaZEVDevice2018_2", root.Path() / "messagebox.log", false};
+  std::unique_ptr<UnattendedMessageBoxes> owned =
+      adapters::MakeUnattendedMessageBoxes(u"PlumetaZEVDevice2018_2", root.Path() / "messagebox.log", false);
+  UnattendedMessageBoxes& boxes = *owned;
 };
 
 using Implementations = ::testing::Types<RecordingImpl, UnattendedImpl>;
@@ -42,9 +44,10 @@ using testing_support::TempRoot;
 
 TEST(UnattendedMessageBoxes, EachBoxLeavesOneLineOnStderrAndInTheLog) {
   TempRoot root;
-  adapters::UnattendedMessageBoxes boxes(u"PlumetaZEVDevice2018_2", root.Path() / "messagebox.log", false);
+  const auto boxes =
+      adapters::MakeUnattendedMessageBoxes(u"PlumetaZEVDevice2018_2", root.Path() / "messagebox.log", false);
   ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(contract::ShowOneOfEachKind(boxes));
+  EXPECT_FALSE(contract::ShowOneOfEachKind(*boxes));
   const std::string err = ::testing::internal::GetCapturedStderr();
   const std::vector<std::string> expected = contract::OneOfEachKindLines("No");
   EXPECT_EQ(WithoutStamps(root.Read("messagebox.log")), expected);
@@ -58,21 +61,20 @@ TEST(UnattendedMessageBoxes, ThePlumetaAnswerVariableTurnsTheAnswerToYes) {
   } cases[] = {{"yes", true}, {"YES", true}, {"no", false}, {"1", false}, {nullptr, false}};
   for (const auto& c : cases) {
     ScopedEnv env("PLUMETA_ANSWER", c.value);
-    EXPECT_EQ(adapters::UnattendedMessageBoxes::AnswerYesFromEnvironment(), c.yes)
-        << (c.value ? c.value : "unset");
+    EXPECT_EQ(adapters::AnswerYesFromEnvironment(), c.yes) << (c.value ? c.value : "unset");
   }
   TempRoot root;
-  adapters::UnattendedMessageBoxes boxes(u"T", root.Path() / "sub" / "messagebox.log", true);
+  const auto boxes = adapters::MakeUnattendedMessageBoxes(u"T", root.Path() / "sub" / "messagebox.log", true);
   ::testing::internal::CaptureStderr();
-  EXPECT_TRUE(boxes.AskYesNo(u"Retry?"));
+  EXPECT_TRUE(boxes->AskYesNo(u"Retry?"));
   ::testing::internal::GetCapturedStderr();
   EXPECT_NE(root.Read("sub/messagebox.log").find("answer=Yes"), std::string::npos);
 }
 
 TEST(UnattendedMessageBoxes, YesIsGivenThreeTimesInARowThenNo) {
   TempRoot root;
-  adapters::UnattendedMessageBoxes boxes(u"T", root.Path() / "messagebox.log", true);
-  ExpectYesThreeTimesInARowThenNo(boxes);
+  const auto boxes = adapters::MakeUnattendedMessageBoxes(u"T", root.Path() / "messagebox.log", true);
+  ExpectYesThreeTimesInARowThenNo(*boxes);
   const std::string log = root.Read("messagebox.log");
   EXPECT_NE(log.find("text=\"Retry?\" answer=No"), std::string::npos);
 }
@@ -99,7 +101,7 @@ TEST(SessionMessageBoxes, NoPersonAtTheScreenMeansUnattended) {
   TempRoot root;
   ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
   auto boxes = adapters::MakeSessionMessageBoxes(adapters::MachineRoot(root.Path()), u"App");
-  ASSERT_NE(dynamic_cast<adapters::UnattendedMessageBoxes*>(boxes.get()), nullptr);
+  ASSERT_NE(dynamic_cast<UnattendedMessageBoxes*>(boxes.get()), nullptr);
   ::testing::internal::CaptureStderr();
   boxes->ShowPlain(u"hello");
   ::testing::internal::GetCapturedStderr();

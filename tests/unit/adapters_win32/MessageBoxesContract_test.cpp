@@ -2,8 +2,13 @@
 // they leave: the same as on Linux.
 #include "contract/MessageBoxesContract.h"
 
+#include <iostream>
+
 #include "Win32TestSupport.h"
+#include "adapters/win32/Win32Clock.h"
+#include "adapters/win32/Win32FileSystem.h"
 #include "adapters/win32/Win32MessageBoxes.h"
+#include "support/UnattendedMessageBoxes.h"
 
 namespace plumeta::contract {
 namespace {
@@ -11,10 +16,19 @@ namespace {
 using testing_support::ScopedEnv;
 using testing_support::TempFolder;
 
+// The unattended boxes on the Windows file system and clock.
+struct Win32Unattended {
+  Win32Unattended(const String& app_title, const String& log_file, bool answer_yes)
+      : boxes(app_title, files, log_file, clock, std::cerr, answer_yes) {}
+  adapters::Win32FileSystem files;
+  adapters::Win32Clock clock;
+  UnattendedMessageBoxes boxes;
+};
+
 struct UnattendedImpl {
   TempFolder temp;
-  adapters::Win32UnattendedMessageBoxes boxes{u"PlumetaZEVDevice2018_2",
-                                              WithSeparator(temp) + u"messagebox.log", false};
+  Win32Unattended unattended{u"PlumetaZEVDevice2018_2", WithSeparator(temp) + u"messagebox.log", false};
+  UnattendedMessageBoxes& boxes = unattended.boxes;
 };
 
 using Implementations = ::testing::Types<UnattendedImpl>;
@@ -22,18 +36,17 @@ INSTANTIATE_TYPED_TEST_SUITE_P(Win32, MessageBoxesContract, Implementations);
 
 TEST(Win32UnattendedMessageBoxes, EachBoxLeavesOneLineInTheLog) {
   TempFolder temp;
-  adapters::Win32UnattendedMessageBoxes boxes(u"PlumetaZEVDevice2018_2",
-                                              WithSeparator(temp) + u"messagebox.log", true);
+  Win32Unattended unattended(u"PlumetaZEVDevice2018_2", WithSeparator(temp) + u"messagebox.log", true);
   ::testing::internal::CaptureStderr();
-  EXPECT_TRUE(ShowOneOfEachKind(boxes));
+  EXPECT_TRUE(ShowOneOfEachKind(unattended.boxes));
   ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(WithoutStamps(temp.Read("messagebox.log")), OneOfEachKindLines("Yes"));
 }
 
 TEST(Win32UnattendedMessageBoxes, YesIsGivenThreeTimesInARowThenNo) {
   TempFolder temp;
-  adapters::Win32UnattendedMessageBoxes boxes(u"T", WithSeparator(temp) + u"messagebox.log", true);
-  ExpectYesThreeTimesInARowThenNo(boxes);
+  Win32Unattended unattended(u"T", WithSeparator(temp) + u"messagebox.log", true);
+  ExpectYesThreeTimesInARowThenNo(unattended.boxes);
   EXPECT_NE(temp.Read("messagebox.log").find("text=\"Retry?\" answer=No"), std::string::npos);
 }
 

@@ -8,7 +8,7 @@
 
 #include "adapters/posix/DriveMappedFileSystem.h"
 #include "adapters/posix/PosixProcesses.h"
-#include "adapters/posix/UnattendedMessageBoxes.h"
+#include "adapters/posix/PosixUnattendedBoxes.h"
 #include "capture/SignCaptureForm.h"
 #include "device/PlumetaZEVDevice.h"
 #include "fakes/FakePadControl.h"
@@ -112,7 +112,9 @@ TEST_F(DeviceOnLinux, TerminateDeletesOnlyRegularImageFilesOfTheFolder) {
 }
 
 TEST_F(DeviceOnLinux, UnansweredRetryQuestionEndsAfterThreeYes) {
-  adapters::UnattendedMessageBoxes boxes(u"PlumetaZEVDevice2018_2", root.Path() / "messagebox.log", true);
+  const auto unattended_boxes =
+      adapters::MakeUnattendedMessageBoxes(u"PlumetaZEVDevice2018_2", root.Path() / "messagebox.log", true);
+  MessageBoxes& boxes = *unattended_boxes;
   Platform unattended{fake.registry, fake.ini,  files,        fake.codepage, fake.clock, fake.session,
                       boxes,         processes, fake.objects, fake.pictures, fake.forms};
   GlobalVars unattended_globals{unattended, editions::k2018_2};

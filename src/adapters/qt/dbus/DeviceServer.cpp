@@ -5,7 +5,6 @@
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <new>
-#include <vector>
 
 #include "adapters/qt/dbus/BusErrors.h"
 #include "adapters/qt/dbus/DeviceInterface.h"
@@ -37,13 +36,41 @@ std::optional<AutomationError> Trap(Action&& action) {
   }
 }
 
+// A device object as the object table holds it.
+class ServedDevice final : public server::ServedObject {
+ public:
+  explicit ServedDevice(std::shared_ptr<PlumetaZEVDevice> device) : device_(std::move(device)) {}
+  void Terminate() override { device_->Terminate(); }
+  const std::shared_ptr<PlumetaZEVDevice>& device() const { return device_; }
+
+ private:
+  const std::shared_ptr<PlumetaZEVDevice> device_;
+};
+
+PlumetaZEVDevice& DeviceOf(server::ServedObject& object) {
+  return *static_cast<ServedDevice&>(object).device();
+}
+
+// The owner token of a connection: its unique name.
+server::Owner OwnerOf(const QString& connection) { return connection.toStdString(); }
+
+// Returns whether a call's sender is an object's owner. Unique names are
+// ASCII, so the token compares as Latin-1 without a conversion per call.
+bool IsOwner(const QString& sender, const server::Owner& owner) {
+  return sender == QLatin1String(owner.data(), static_cast<qsizetype>(owner.size()));
+}
+
 }  // namespace
 
 DeviceServer::DeviceServer(QDBusConnection connection, const Edition& edition, Creator create,
                            Options options)
-    : connection_(std::move(connection)), names_(edition), create_(std::move(create)), options_(options) {
-  idle_timer_.setSingleShot(true);
-  connect(&idle_timer_, &QTimer::timeout, this, &DeviceServer::OnIdleTimeout);
+    : connection_(std::move(connection)),
+      names_(edition),
+      create_(std::move(create)),
+      options_(options),
+      table_(std::make_unique<server::ObjectTable>(
+          timers_, static_cast<server::ObjectTableEvents&>(*this),
+          server::ObjectTable::Options{options.activated, options.idle_exit_ms})) {
   connect(&liveness_timer_, &QTimer::timeout, this, &DeviceServer::OnLivenessCheck);
 }
 
@@ -53,8 +80,8 @@ DeviceServer::~DeviceServer() {
                            SLOT(OnNameOwnerChanged(QString, QString, QString)));
     connection_.unregisterObject(names_.ClassObjectPath(), QDBusConnection::UnregisterTree);
   }
-  // Devices may still be held by frames above; the map lets go of its share.
-  objects_.clear();
+  // Devices may still be held by frames above; the table lets go of its share.
+  table_.reset();
 }
 
 bool DeviceServer::Start(QString* error) {
@@ -80,7 +107,7 @@ bool DeviceServer::Start(QString* error) {
       return fail(QStringLiteral("the name %1 is taken").arg(names_.BusName()));
     }
   }
-  if (options_.activated) idle_timer_.start(options_.idle_exit_ms);
+  table_->Start();
   liveness_timer_.start(kLivenessCheckMs);
   return true;
 }
@@ -88,8 +115,8 @@ bool DeviceServer::Start(QString* error) {
 std::shared_ptr<PlumetaZEVDevice> DeviceServer::DeviceAt(const QString& path) const {
   const auto n = names_.ObjectNumber(path);
   if (!n) return nullptr;
-  const auto it = objects_.find(*n);
-  return it == objects_.end() ? nullptr : it->second.device;
+  const std::shared_ptr<server::ServedObject> held = table_->Hold(*n);
+  return held ? static_cast<const ServedDevice&>(*held).device() : nullptr;
 }
 
 QString DeviceServer::introspect(const QString& path) const {
@@ -110,12 +137,12 @@ bool DeviceServer::handleMessage(const QDBusMessage& message, const QDBusConnect
     return true;
   }
   const auto n = names_.ObjectNumber(path);
-  const auto it = n ? objects_.find(*n) : objects_.end();
-  if (it == objects_.end()) {
+  const server::Owner* owner = n ? table_->OwnerOf(*n) : nullptr;
+  if (!owner) {
     Reply(message, ErrorReply(message, AutomationError(buserr::kObjectGone)));
     return true;
   }
-  if (message.service() != it->second.owner) {
+  if (!IsOwner(message.service(), *owner)) {
     Reply(message, AccessDeniedReply(message));
     return true;
   }
@@ -143,30 +170,18 @@ void DeviceServer::HandleClassObject(const QDBusMessage& message) {
     Reply(message, message.createReply(QVariant::fromValue(BracedGuid(names_.edition().clsid))));
     return;
   }
-  if (finished_) {
-    Reply(message, ErrorReply(message, AutomationError(buserr::kServerClosing)));
+  std::uint64_t n = 0;
+  const auto failure = Trap([&] {
+    n = table_->Create(OwnerOf(message.service()), [this]() -> std::shared_ptr<server::ServedObject> {
+      std::shared_ptr<PlumetaZEVDevice> device = create_();
+      return device ? std::make_shared<ServedDevice>(std::move(device)) : nullptr;
+    });
+  });
+  if (failure) {
+    Reply(message, ErrorReply(message, *failure));
     return;
   }
-  idle_timer_.stop();
-  const QString owner = message.service();
-  std::shared_ptr<PlumetaZEVDevice> device;
-  ++creating_;
-  const auto failure = Trap([&] { device = create_(); });
-  --creating_;
-  const bool owner_gone = departed_.count(owner) != 0;
-  if (creating_ == 0) departed_.clear();
-  if (failure || !device) {
-    Reply(message, ErrorReply(message, failure ? *failure : AutomationError(err::kCannotCreateObject)));
-    FinishIfEmpty();
-    return;
-  }
-  const std::uint64_t n = ++last_number_;
-  objects_[n] = Entry{device, owner};
-  const QString path = names_.ObjectPath(n);
-  Reply(message, message.createReply(QVariant::fromValue(QDBusObjectPath(path))));
-  emit ObjectCreated(path, owner);
-  // The owner left while the creation step ran: its leaving has passed by.
-  if (owner_gone) Release(n, true);
+  Reply(message, message.createReply(QVariant::fromValue(QDBusObjectPath(names_.ObjectPath(n)))));
 }
 
 void DeviceServer::HandleDeviceObject(const QDBusMessage& message, std::uint64_t n) {
@@ -180,47 +195,36 @@ void DeviceServer::HandleDeviceObject(const QDBusMessage& message, std::uint64_t
     return;
   }
   if (IsRelease(*method)) {
-    Release(n, false);
+    table_->Release(n);
     Reply(message, message.createReply());
     return;
   }
   // This frame holds the object while it runs, whatever nested calls do meanwhile.
-  const Entry entry = objects_.at(n);
+  const std::shared_ptr<server::ServedObject> held = table_->Hold(n);
+  if (!held) {
+    Reply(message, ErrorReply(message, AutomationError(buserr::kObjectGone)));
+    return;
+  }
   DeviceCallContext context;
-  context.host = [this, owner = entry.owner](const QDBusObjectPath& path) -> SignatureHostRef {
+  context.host = [this, owner = message.service()](const QDBusObjectPath& path) -> SignatureHostRef {
     if (path.path() == QLatin1String("/")) return nullptr;
     return std::make_shared<BusSignatureHost>(connection_, owner, path.path(), names_.CallbackInterface(),
                                               options_.callback_timeout_ms);
   };
   QVariantList out;
-  const auto failure = Trap([&] { out = method->invoke(*entry.device, message.arguments(), context); });
+  const auto failure = Trap([&] { out = method->invoke(DeviceOf(*held), message.arguments(), context); });
   Reply(message, failure ? ErrorReply(message, *failure) : message.createReply(out));
 }
 
-void DeviceServer::Release(std::uint64_t n, bool owner_left) {
-  auto it = objects_.find(n);
-  if (it == objects_.end()) return;
-  const std::shared_ptr<PlumetaZEVDevice> device = it->second.device;
-  if (owner_left) {
-    Trap([&] { device->Terminate(); });
-    // Terminate may have waited in a box, during which anything could happen.
-    it = objects_.find(n);
-    if (it == objects_.end()) return;
-  }
-  objects_.erase(it);
-  emit ObjectReleased(names_.ObjectPath(n), owner_left);
-  FinishIfEmpty();
+void DeviceServer::Created(std::uint64_t number, const server::Owner& owner) {
+  emit ObjectCreated(names_.ObjectPath(number), QString::fromStdString(owner));
 }
 
-void DeviceServer::FinishIfEmpty() {
-  if (!objects_.empty() || creating_ > 0 || last_number_ == 0) return;
-  Finish();
+void DeviceServer::Released(std::uint64_t number, bool owner_left) {
+  emit ObjectReleased(names_.ObjectPath(number), owner_left);
 }
 
 void DeviceServer::Finish() {
-  if (finished_) return;
-  finished_ = true;
-  idle_timer_.stop();
   liveness_timer_.stop();
   if (options_.own_bus_name && connection_.isConnected()) {
     connection_.interface()->unregisterService(names_.BusName());
@@ -230,24 +234,12 @@ void DeviceServer::Finish() {
 
 void DeviceServer::OnNameOwnerChanged(const QString& name, const QString&, const QString& new_owner) {
   if (!new_owner.isEmpty() || !name.startsWith(QLatin1Char(':'))) return;
-  if (creating_ > 0) departed_.insert(name);
-  std::vector<std::uint64_t> gone;
-  for (const auto& [n, entry] : objects_) {
-    if (entry.owner == name) gone.push_back(n);
-  }
-  for (const std::uint64_t n : gone) Release(n, true);
-}
-
-void DeviceServer::OnIdleTimeout() {
-  if (objects_.empty() && last_number_ == 0 && creating_ == 0) Finish();
+  table_->OwnerLeft(OwnerOf(name));
 }
 
 void DeviceServer::OnLivenessCheck() {
   if (connection_.isConnected()) return;
-  std::vector<std::uint64_t> all;
-  for (const auto& [n, entry] : objects_) all.push_back(n);
-  for (const std::uint64_t n : all) Release(n, true);
-  Finish();
+  table_->ConnectionLost();
 }
 
 void DeviceServer::Reply(const QDBusMessage& call, const QDBusMessage& reply) {

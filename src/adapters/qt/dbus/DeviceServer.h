@@ -4,12 +4,12 @@
 #include <QDBusVirtualObject>
 #include <QTimer>
 #include <functional>
-#include <map>
 #include <memory>
-#include <set>
 
 #include "adapters/qt/dbus/BusNames.h"
 #include "adapters/qt/dbus/BusSignatureHost.h"
+#include "adapters/qt/dbus/QtServerTimers.h"
+#include "server/ObjectTable.h"
 
 namespace plumeta {
 class PlumetaZEVDevice;
@@ -19,24 +19,26 @@ namespace plumeta::bus {
 
 // One server build on the bus: the class object at "/<ClassName>"
 // ("<TypeLibrary>.ClassObject": `CreateInstance() -> o`, `CLSID() -> s`) and
-// the device objects it creates at "/<ClassName>/<n>" (n from 1, never
-// reused), all on the calling thread, which must run a Qt event loop.
+// the device objects it creates at "/<ClassName>/<n>", all on the calling
+// thread, which must run a Qt event loop.
 //
-// Rules the server keeps:
+// This layer translates messages and keeps the bus's own rules:
 // - Only the connection that created a device object may call it, its
 //   introspection included; any other gets org.freedesktop.DBus.Error.AccessDenied.
-// - When that connection leaves the bus, each of its objects is terminated (as
-//   by `Terminate`) and released.
+//   org.freedesktop.DBus.Peer answers anyone.
 // - A call on a path that holds no object (never created, or released) fails
 //   with automation error 91; arguments that do not match the signature with
 //   13, an unknown member with 438 (see BusErrors).
-// - When the last object is gone, the server releases its bus name, refuses
-//   further CreateInstance calls (429) and emits Finished(). A server told it
-//   was started by activation also finishes when no CreateInstance arrives
-//   within the idle time.
-// - A server whose bus connection is lost ends every object as if its owner had left.
+// - A host callback waits as an apartment does (ApartmentCall).
 // - It never logs a call's arguments.
-class DeviceServer : public QDBusVirtualObject {
+// The objects' lives (numbering, calls that hold their object, the owner
+// leaving, the last object, the idle exit, the lost connection) are the
+// object table's (server/ObjectTable.h): the owner is the creating
+// connection's unique name, and a connection that leaves the bus is an owner
+// that leaves, and a bus connection found lost (it is looked at every few
+// seconds) is a lost connection. When the table finishes, the server releases
+// its bus name and emits Finished().
+class DeviceServer : public QDBusVirtualObject, private server::ObjectTableEvents {
   Q_OBJECT
 
  public:
@@ -64,7 +66,7 @@ class DeviceServer : public QDBusVirtualObject {
 
   const BusNames& Names() const { return names_; }
   // The number of live device objects.
-  std::size_t ObjectCount() const { return objects_.size(); }
+  std::size_t ObjectCount() const { return table_->Count(); }
   // The device object at a path, or null (tests).
   std::shared_ptr<PlumetaZEVDevice> DeviceAt(const QString& path) const;
 
@@ -76,40 +78,32 @@ class DeviceServer : public QDBusVirtualObject {
   void ObjectCreated(const QString& path, const QString& owner);
   // A device object is gone: released by its owner, or ended because its owner left.
   void ObjectReleased(const QString& path, bool owner_left);
-  // The last object is gone (or the idle time passed): the name is released.
+  // The object table has finished (the last object is gone, the idle time
+  // passed or the connection is lost): the name is released.
   void Finished();
 
  private slots:
   void OnNameOwnerChanged(const QString& name, const QString& old_owner, const QString& new_owner);
-  void OnIdleTimeout();
   void OnLivenessCheck();
 
  private:
-  struct Entry {
-    std::shared_ptr<PlumetaZEVDevice> device;
-    QString owner;
-  };
-
   void HandleClassObject(const QDBusMessage& message);
   void HandleDeviceObject(const QDBusMessage& message, std::uint64_t n);
-  void Release(std::uint64_t n, bool owner_left);
-  void FinishIfEmpty();
-  void Finish();
   // Sends a reply to a call unless the caller asked for none.
   void Reply(const QDBusMessage& call, const QDBusMessage& reply);
+
+  // What the object table tells this server.
+  void Created(std::uint64_t number, const server::Owner& owner) override;
+  void Released(std::uint64_t number, bool owner_left) override;
+  void Finish() override;
 
   QDBusConnection connection_;
   BusNames names_;
   Creator create_;
   Options options_;
-  std::map<std::uint64_t, Entry> objects_;
-  std::uint64_t last_number_ = 0;
   bool registered_ = false;
-  bool finished_ = false;
-  // Owners that left the bus while a creation step ran (it may wait in a box).
-  std::set<QString> departed_;
-  int creating_ = 0;
-  QTimer idle_timer_;
+  QtServerTimers timers_;
+  std::unique_ptr<server::ObjectTable> table_;
   QTimer liveness_timer_;
 };
 
