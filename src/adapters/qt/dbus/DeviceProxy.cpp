@@ -1,11 +1,27 @@
 #include "adapters/qt/dbus/DeviceProxy.h"
 
+#include <QDBusMetaType>
 #include <type_traits>
 
 #include "adapters/qt/dbus/ApartmentCall.h"
 #include "adapters/qt/dbus/BusMembers.h"
 
 namespace plumeta::bus {
+
+namespace {
+
+// The signature of a message's arguments (a message built here, not yet
+// sent, has none of its own).
+QString SignatureOf(const QVariantList& arguments) {
+  QString signature;
+  for (const QVariant& a : arguments) {
+    const char* type = QDBusMetaType::typeToSignature(a.metaType());
+    signature += QLatin1String(type ? type : "?");
+  }
+  return signature;
+}
+
+}  // namespace
 
 DeviceProxy::DeviceProxy(const Edition& edition, QString path, Transport transport)
     : names_(edition), path_(std::move(path)), transport_(std::move(transport)) {}
@@ -21,11 +37,11 @@ Reply<T> DeviceProxy::Send(DeviceInterfaceKind interface, const char* member, co
   Reply<T> reply;
   reply.member = QLatin1String(member);
   reply.message = transport_(call);
-  if (reply.ok() && reply.message.signature() != QLatin1String(out_signature)) {
-    reply.message = call.createErrorReply(
-        QStringLiteral("org.freedesktop.DBus.Error.InvalidSignature"),
-        QStringLiteral("%1 answered (%2), not (%3)")
-            .arg(reply.member, reply.message.signature(), QLatin1String(out_signature)));
+  const QString signature = SignatureOf(reply.message.arguments());
+  if (reply.ok() && signature != QLatin1String(out_signature)) {
+    reply.message = call.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.InvalidSignature"),
+                                          QStringLiteral("%1 answered (%2), not (%3)")
+                                              .arg(reply.member, signature, QLatin1String(out_signature)));
   }
   if constexpr (!std::is_void_v<T>) {
     if (reply.ok()) reply.value = reply.message.arguments().value(0).template value<T>();
