@@ -8,6 +8,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64
   wine wine64
+  # widl: the tests compile the type libraries' IDL into type libraries and headers
+  wine64-tools
   qt6-base-dev qt6-image-formats-plugins fonts-liberation2 fontconfig
   libsodium-dev
   # dbus: the daemon of the servers' bus and of the tests' private buses

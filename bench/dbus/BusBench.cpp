@@ -29,6 +29,7 @@
 #include "adapters/qt/dbus/ApartmentCall.h"
 #include "adapters/qt/dbus/BusNames.h"
 #include "adapters/qt/dbus/BusSignatureHost.h"
+#include "adapters/qt/dbus/DeviceProxy.h"
 #include "support/Edition.h"
 
 namespace plumeta {
@@ -55,7 +56,8 @@ class ServerBus {
     QProcessEnvironment env = PrivateBus::ProgramEnvironment();
     env.insert(QStringLiteral("PLUMETA_ROOT"), Root());
     bus_ = std::make_unique<PrivateBus>(env);
-    bus_->AddService(names_.BusName(), QStringLiteral(PLUMETA_BIN_DIR "/") + bus::ToQString(kBuild.deliverable));
+    bus_->AddService(names_.BusName(),
+                     QStringLiteral(PLUMETA_BIN_DIR "/") + bus::ToQString(kBuild.deliverable));
     connection_ = bus_->Connect();
   }
 
@@ -78,13 +80,15 @@ class ServerBus {
   QString Create() {
     const QDBusMessage reply =
         Call(names_.ClassObjectPath(), names_.ClassObjectInterface(), QStringLiteral("CreateInstance"));
-    return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).value<QDBusObjectPath>().path()
-                                                      : QString();
+    return reply.type() == QDBusMessage::ReplyMessage
+               ? reply.arguments().value(0).value<QDBusObjectPath>().path()
+               : QString();
   }
   // Releases an object and waits until the server, whose last object it was, is gone.
   void ReleaseLast(const QString& path) {
-    Call(path, names_.HostInterface(), QStringLiteral("Release"));
-    testing::WaitFor([&] { return !connection_.interface()->isServiceRegistered(names_.BusName()); }, kCallMs);
+    bus::DeviceProxy(kBuild, path, bus::BlockingTransport(connection_, kCallMs)).Release();
+    testing::WaitFor([&] { return !connection_.interface()->isServiceRegistered(names_.BusName()); },
+                     kCallMs);
   }
 
  private:
@@ -102,28 +106,25 @@ void BM_TrivialCall(benchmark::State& state) {
     state.SkipWithError("no device object");
     return;
   }
-  const QDBusMessage ping =
-      QDBusMessage::createMethodCall(server.Names().BusName(), path, QStringLiteral("org.freedesktop.DBus.Peer"),
-                                     QStringLiteral("Ping"));
-  const QDBusMessage call = QDBusMessage::createMethodCall(server.Names().BusName(), path,
-                                                           server.Names().HostInterface(),
-                                                           QStringLiteral("AcceptsDisplayContent"));
+  const QDBusMessage ping = QDBusMessage::createMethodCall(
+      server.Names().BusName(), path, QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
   QDBusConnection& c = server.Connection();
+  const bus::DeviceProxy blocking(kBuild, path, bus::BlockingTransport(c, kCallMs));
+  const bus::DeviceProxy apartment(kBuild, path, bus::ApartmentTransport(c, kCallMs));
   Clock::duration ping_time{}, call_time{}, apartment_time{};
   bool failed = false;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     const QDBusMessage pong = c.call(ping, QDBus::Block, kCallMs);
     const auto t1 = Clock::now();
-    const QDBusMessage answer = c.call(call, QDBus::Block, kCallMs);
+    const bool answered = blocking.AcceptsDisplayContent().ok();
     const auto t2 = Clock::now();
-    const QDBusMessage apartment = bus::ApartmentCall(c, call, kCallMs);
+    const bool answered_in_apartment = apartment.AcceptsDisplayContent().ok();
     const auto t3 = Clock::now();
     ping_time += t1 - t0;
     call_time += t2 - t1;
     apartment_time += t3 - t2;
-    failed = failed || pong.type() != QDBusMessage::ReplyMessage || answer.type() != QDBusMessage::ReplyMessage ||
-             apartment.type() != QDBusMessage::ReplyMessage;
+    failed = failed || pong.type() != QDBusMessage::ReplyMessage || !answered || !answered_in_apartment;
   }
   const double n = static_cast<double>(state.iterations());
   const double ping_us = Microseconds(ping_time, n);
@@ -146,11 +147,11 @@ void BM_HostCallback(benchmark::State& state) {
   const bus::BusNames names(kBuild);
   testing::TestHost host(bus.Address(), names.CallbackInterface());
   QDBusConnection server = bus.Connect();
-  bus::BusSignatureHost callback(server, host.UniqueName(), testing::TestHost::Path(), names.CallbackInterface(),
-                                 kCallMs);
-  const QDBusMessage ping = QDBusMessage::createMethodCall(host.UniqueName(), QStringLiteral("/"),
-                                                           QStringLiteral("org.freedesktop.DBus.Peer"),
-                                                           QStringLiteral("Ping"));
+  bus::BusSignatureHost callback(server, host.UniqueName(), testing::TestHost::Path(),
+                                 names.CallbackInterface(), kCallMs);
+  const QDBusMessage ping =
+      QDBusMessage::createMethodCall(host.UniqueName(), QStringLiteral("/"),
+                                     QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
   Clock::duration ping_time{}, callback_time{};
   bool failed = false;
   for (auto _ : state) {
@@ -182,7 +183,8 @@ void BM_Activation(benchmark::State& state) {
   bool failed = false;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    const QDBusMessage clsid = server.Call(names.ClassObjectPath(), names.ClassObjectInterface(), QStringLiteral("CLSID"));
+    const QDBusMessage clsid =
+        server.Call(names.ClassObjectPath(), names.ClassObjectInterface(), QStringLiteral("CLSID"));
     const auto t1 = Clock::now();
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     failed = failed || clsid.type() != QDBusMessage::ReplyMessage;

@@ -22,6 +22,7 @@
 
 // The C++ type of the host interface's one object parameter, the host's callback object.
 #define PLUMETA_MT_IN_Object ::plumeta::SignatureHostRef
+#define PLUMETA_MT_VALUE_Object ::plumeta::SignatureHostRef
 
 #define PLUMETA_HOST_INTERFACE(M)                                                                           \
   M(1, 0x60020000, Method, Initialize, Initialize, Boolean, (Object, SignatureHost, In))                    \
@@ -54,29 +55,6 @@
   M(1, 0x60030022, Method, m_SignCaptureForm_RetriggerNewData, m_SignCaptureForm_RetriggerNewData, Void)
 
 namespace plumeta::members {
-
-// One member of an interface, as the rows describe it.
-struct Member {
-  int slot;  // 1-based, after the seven of IDispatch
-  std::int32_t dispid;
-  Kind kind;
-  std::string_view name;
-  std::string_view cpp_name;
-  Type result;
-  std::array<Param, 8> params;
-  int param_count;
-};
-
-#define PLUMETA_MT_DESCRIBE_MEMBER(slot, dispid, kind, Name, Cpp, Result, ...)         \
-  ::plumeta::members::Member{                                                          \
-      slot,                                                                            \
-      static_cast<std::int32_t>(dispid),                                               \
-      ::plumeta::members::Kind::kind,                                                  \
-      #Name,                                                                           \
-      #Cpp,                                                                            \
-      ::plumeta::members::Type::Result,                                                \
-      {PLUMETA_MT_FOR_EACH(PLUMETA_MT_DESCRIBE_PARAM, PLUMETA_MT_COMMA, __VA_ARGS__)}, \
-      PLUMETA_MT_COUNT(__VA_ARGS__)},
 
 // The host interface's nineteen members in slot order.
 inline constexpr Member kHostInterface[] = {PLUMETA_HOST_INTERFACE(PLUMETA_MT_DESCRIBE_MEMBER)};

@@ -8,74 +8,24 @@
 #include "automation/Dispatch.h"
 #include "automation/Text.h"
 #include "automation/Variant.h"
+#include "platform/PadControlMembers.h"
 
 namespace plumeta {
 
-// Dispatch ids of the pad control's members that the program calls by id.
+// Dispatch ids of the pad control's members that the program calls by id,
+// of the ids without a fixed role and of the events: pad::k<IdName> for each
+// ID row of PLUMETA_PAD_CONTROL (platform/PadControlMembers.h),
+// pad::kUnnamed<id> for each UNNAMED row and pad::k<Name>Event for each
+// EVENT row (kTabletState, kLcdWriteText, kUnnamed109, kPenDownEvent, ...).
 namespace pad {
-inline constexpr DispId kTabletLogicalXSize = 5;
-inline constexpr DispId kTabletLogicalYSize = 6;
-inline constexpr DispId kTabletXStart = 7;
-inline constexpr DispId kTabletYStart = 8;
-inline constexpr DispId kTabletXStop = 9;
-inline constexpr DispId kTabletYStop = 10;
-inline constexpr DispId kTabletFilterPoints = 11;
-inline constexpr DispId kTabletTimingAdvance = 12;
-inline constexpr DispId kTabletComPort = 13;
-inline constexpr DispId kTabletBaudRate = 16;
-inline constexpr DispId kSigCompressionMode = 17;
-inline constexpr DispId kTimeStamp = 19;
-inline constexpr DispId kAnnotationText = 20;
-inline constexpr DispId kImageTimeStamp = 22;
-inline constexpr DispId kEncryptionMode = 27;
-inline constexpr DispId kTabletState = 28;
-inline constexpr DispId kSigString = 49;
-inline constexpr DispId kTabletType = 50;
-inline constexpr DispId kKeyString = 57;
-inline constexpr DispId kLcdInkMode = 60;
-inline constexpr DispId kClearTablet = 67;
-inline constexpr DispId kImportSigFile = 69;
-inline constexpr DispId kNumberOfTabletPoints = 70;
-inline constexpr DispId kSetKey = 84;
-inline constexpr DispId kSigGetShortKey = 92;
-inline constexpr DispId kSetLcdGeometry = 99;
-inline constexpr DispId kSetSigningArea = 100;
-inline constexpr DispId kSetLcdInkArea = 101;
-inline constexpr DispId kLCDWriteFile = 102;
-inline constexpr DispId kLcdWriteText = 103;
-inline constexpr DispId kLcdRefresh = 105;
-inline constexpr DispId kKeyPadClearHotSpotList = 108;
-inline constexpr DispId kLCDSetFont = 111;
-inline constexpr DispId kSetPenEventMask = 113;
-inline constexpr DispId kLcdSize = 126;
-inline constexpr DispId kPadVersionText = 128;
-inline constexpr DispId kIsPadConnected = 139;
-inline constexpr DispId kSetLcdCompression = 160;
-inline constexpr DispId kSetLcdRetryCount = 168;
-
-// Ids whose role the program does not fix; the control gives each a meaning of its own.
-inline constexpr DispId kUnnamed3 = 3;  // property, a number
-// Property: the window writes its Boolean time stamp setting here as it does
-// into ImageTimeStamp (22); a control must keep its ink shown and unchanged
-// whatever it holds (ours: the hosted widget shows the time stamp).
-inline constexpr DispId kUnnamed21 = 21;
-inline constexpr DispId kUnnamed23 = 23;  // property
-inline constexpr DispId kUnnamed24 = 24;  // property
-// Property: the window writes True here; a control must keep its ink shown
-// and black (ours: a Boolean, the hosted widget smooths its ink).
-inline constexpr DispId kUnnamed25 = 25;
-inline constexpr DispId kUnnamed51 = 51;    // property, Boolean
-inline constexpr DispId kUnnamed39 = 39;    // property, a size
-inline constexpr DispId kUnnamed42 = 42;    // property, a size
-inline constexpr DispId kUnnamed45 = 45;    // property, a size
-inline constexpr DispId kUnnamed48 = 48;    // property, a size
-inline constexpr DispId kUnnamed80 = 80;    // method, no arguments
-inline constexpr DispId kUnnamed109 = 109;  // method, one argument
-inline constexpr DispId kUnnamed186 = 186;  // method, one argument
-
-// Events.
-inline constexpr DispId kPenDownEvent = 10;
-inline constexpr DispId kPenUpEvent = 11;
+#define PLUMETA_PAD_ID_CONSTANT(dispid, IdName, ...) inline constexpr DispId k##IdName = dispid;
+#define PLUMETA_PAD_UNNAMED_CONSTANT(dispid, Role) inline constexpr DispId kUnnamed##dispid = dispid;
+#define PLUMETA_PAD_EVENT_CONSTANT(dispid, Name) inline constexpr DispId k##Name##Event = dispid;
+PLUMETA_PAD_CONTROL(PLUMETA_PAD_ID_CONSTANT, PLUMETA_PAD_SKIP, PLUMETA_PAD_UNNAMED_CONSTANT,
+                    PLUMETA_PAD_EVENT_CONSTANT)
+#undef PLUMETA_PAD_ID_CONSTANT
+#undef PLUMETA_PAD_UNNAMED_CONSTANT
+#undef PLUMETA_PAD_EVENT_CONSTANT
 
 // The largest signature file a pad control reads: a signature file holds a few
 // kilobytes, and the bound keeps a huge file from being read into memory.
@@ -94,140 +44,44 @@ class PadControl : public Dispatch {
   Variant InvokeByName(StringView name, InvokeKind kind, std::vector<Variant>& args) override;
   Variant InvokeById(DispId id, InvokeKind kind, std::vector<Variant>& args) override;
 
-  // The pen went down / up on the tablet. The control calls these on the
-  // thread that owns it, while the pen event mask is on.
-  std::function<void()> PenDown;
-  std::function<void()> PenUp;
+  // The events (PenDown, PenUp): each EVENT row of PLUMETA_PAD_CONTROL is a
+  // std::function of its name that the control calls when it raises the event.
+#define PLUMETA_PAD_DECLARE_EVENT(dispid, Name) std::function<void()> Name;
+  PLUMETA_PAD_CONTROL(PLUMETA_PAD_SKIP, PLUMETA_PAD_SKIP, PLUMETA_PAD_SKIP, PLUMETA_PAD_DECLARE_EVENT)
+#undef PLUMETA_PAD_DECLARE_EVENT
 
-  // --- Tablet
-  virtual std::int32_t TabletLogicalXSize();
-  virtual void SetTabletLogicalXSize(std::int32_t v);
-  virtual std::int32_t TabletLogicalYSize();
-  virtual void SetTabletLogicalYSize(std::int32_t v);
-  virtual std::int32_t TabletXStart();
-  virtual void SetTabletXStart(std::int32_t v);
-  virtual std::int32_t TabletYStart();
-  virtual void SetTabletYStart(std::int32_t v);
-  virtual std::int32_t TabletXStop();
-  virtual void SetTabletXStop(std::int32_t v);
-  virtual std::int32_t TabletYStop();
-  virtual void SetTabletYStop(std::int32_t v);
-  virtual std::int32_t TabletFilterPoints();
-  virtual void SetTabletFilterPoints(std::int32_t v);
-  virtual std::int32_t TabletTimingAdvance();
-  virtual void SetTabletTimingAdvance(std::int32_t v);
-  virtual std::int32_t TabletBaudRate();
-  virtual void SetTabletBaudRate(std::int32_t v);
-  virtual double TabletParity();
-  virtual void SetTabletParity(double v);
-  virtual std::int32_t TabletComPort();
-  virtual void SetTabletComPort(std::int32_t v);
-  virtual std::int32_t TabletType();
-  virtual void SetTabletType(std::int32_t v);
-  // 1 while the tablet is open, 0 while closed; setting 1 opens it (when a pad is attached).
-  virtual std::int32_t TabletState();
-  virtual void SetTabletState(std::int32_t v);
-  virtual bool IsPadConnected();
-  virtual String PadVersionText();
+  // The typed members, one or two virtual functions per ID and NAMED row of
+  // PLUMETA_PAD_CONTROL (platform/PadControlMembers.h), where each row says
+  // what its member does:
+  //   Property     `virtual Type CppName();` and `virtual void SetCppName(Type v);`
+  //   PropertyGet  `virtual Type CppName();`
+  //   Method, MethodById  `virtual Type CppName(params...);`
+  // for example `virtual std::int32_t TabletState();`,
+  // `virtual void SetTabletState(std::int32_t v);` and
+  // `virtual void LcdWriteText(std::int32_t dest, ..., const String& text);`.
+#define PLUMETA_PAD_DECLARE_Property(Cpp, T) \
+  virtual PLUMETA_MT_RESULT(T) Cpp();        \
+  virtual void Set##Cpp(PLUMETA_MT_IN_##T v);
+#define PLUMETA_PAD_DECLARE_PropertyGet(Cpp, T) virtual PLUMETA_MT_RESULT(T) Cpp();
+#define PLUMETA_PAD_DECLARE_Method(Cpp, T, ...) \
+  virtual PLUMETA_MT_RESULT(T) Cpp(PLUMETA_MT_FOR_EACH(PLUMETA_MT_CPP_PARAM, PLUMETA_MT_COMMA, __VA_ARGS__));
+#define PLUMETA_PAD_DECLARE_MethodById PLUMETA_PAD_DECLARE_Method
+#define PLUMETA_PAD_DECLARE_NAMED(Kind, Name, Cpp, T, ...) \
+  PLUMETA_PAD_DECLARE_##Kind(Cpp, T __VA_OPT__(, ) __VA_ARGS__)
+#define PLUMETA_PAD_DECLARE_ID(dispid, IdName, Kind, Name, Cpp, T, ...) \
+  PLUMETA_PAD_DECLARE_NAMED(Kind, Name, Cpp, T __VA_OPT__(, ) __VA_ARGS__)
+  PLUMETA_PAD_CONTROL(PLUMETA_PAD_DECLARE_ID, PLUMETA_PAD_DECLARE_NAMED, PLUMETA_PAD_SKIP, PLUMETA_PAD_SKIP)
+#undef PLUMETA_PAD_DECLARE_ID
+#undef PLUMETA_PAD_DECLARE_NAMED
+#undef PLUMETA_PAD_DECLARE_Property
+#undef PLUMETA_PAD_DECLARE_PropertyGet
+#undef PLUMETA_PAD_DECLARE_Method
+#undef PLUMETA_PAD_DECLARE_MethodById
 
-  // --- Ink and keys
-  // The pen data as text; encrypted under the key while EncryptionMode is 2.
-  virtual String SigString();
-  virtual void SetSigString(const String& v);
-  virtual std::int32_t numberOfTabletPoints();
-  virtual void ClearTablet();
-  virtual String KeyString();
-  virtual void SetKeyString(const String& v);
-  // Derives the key from a text (a document hash).
-  virtual void SetKey(const String& text);
-  virtual std::int32_t EncryptionMode();
-  virtual void SetEncryptionMode(std::int32_t v);
-  virtual std::int32_t SigCompressionMode();
-  virtual void SetSigCompressionMode(std::int32_t v);
-  virtual String SigGetShortKey();
-  // Loads the ink of a signature file of at most pad::kMaxSigFileBytes bytes.
-  virtual bool ImportSigFile(const String& path);
-  virtual bool ExportSigFile(const String& path);
-
-  // --- Stamp and annotation
-  virtual String timeStamp();
-  virtual void SettimeStamp(const String& v);
-  virtual bool ImageTimeStamp();
-  virtual void SetImageTimeStamp(bool v);
-  virtual String AnnotationText();
-  virtual void SetAnnotationText(const String& v);
-
-  // --- Capture area and events
-  // kind 0: tablet units, 1: LCD pixels.
-  virtual void SetSigningArea(std::int32_t kind, std::int32_t x, std::int32_t y, std::int32_t w,
-                              std::int32_t h);
-  virtual void SetLcdInkArea(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
-  // 3: pen events on, 0: off.
-  virtual void SetPenEventMask(std::int32_t mask);
-
-  // --- LCD
-  // Width in the low 16 bits, height in the high 16 bits; 0 for a pad without LCD.
-  virtual std::int32_t LcdSize();
-  virtual std::int32_t LcdInkMode();
-  virtual void SetLcdInkMode(std::int32_t v);
-  virtual void SetLcdGeometry(const std::vector<std::int32_t>& seven_values);
-  virtual void SetLcdCompression(std::int32_t mode, std::int32_t z_mode, std::int32_t fast,
-                                 std::int32_t slow);
-  virtual void SetLcdRetryCount(std::int32_t count);
-  virtual void LCDSetFont(std::int32_t height, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
-                          std::int32_t e, const String& face);
-  // dest 1: background memory; mode 0 clears the rectangle, 1 complements it.
-  virtual void LCDWriteFile(std::int32_t dest, std::int32_t mode, std::int32_t x, std::int32_t y,
-                            std::int32_t w, std::int32_t h, std::int32_t zero, const String& file);
-  // Dispatch id 103: dest 0 display, 1 background memory; mode 3 draws the text.
-  virtual void LcdWriteText(std::int32_t dest, std::int32_t mode, std::int32_t x, std::int32_t y,
-                            std::int32_t w, std::int32_t h, std::int32_t zero, const String& text);
-  // Dispatch id 105: mode 0 clears, 1 complements, 2 restores from background,
-  // 3 copies background to the display.
-  virtual void LcdRefresh(std::int32_t mode, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
-  // Clears the whole LCD (both memories).
-  virtual void ClearLCD();
-  // The size of a text in the current LCD font: width low 16 bits, height high 16.
-  virtual std::int32_t GetLCDStringSize(const String& text);
-  virtual void KeyPadAddHotSpot(std::int32_t id, std::int32_t kind, std::int32_t x, std::int32_t y,
-                                std::int32_t w, std::int32_t h);
-  // Above 0 while the pen touches inside the hot spot.
-  virtual std::int32_t KeyPadQueryHotSpot(std::int32_t id);
-  virtual void KeyPadClearHotSpotList();
-
-  // --- Rendering
-  virtual void InitScrivex();
-  virtual std::int32_t JustifyMode();
-  virtual void SetJustifyMode(std::int32_t v);
-  virtual std::int32_t JustifyX();
-  virtual void SetJustifyX(std::int32_t v);
-  virtual std::int32_t JustifyY();
-  virtual void SetJustifyY(std::int32_t v);
-  virtual std::int32_t ImageFileFormat();
-  virtual void SetImageFileFormat(std::int32_t v);
-  virtual std::int32_t ImageXSize();
-  virtual void SetImageXSize(std::int32_t v);
-  virtual std::int32_t ImageYSize();
-  virtual void SetImageYSize(std::int32_t v);
-  virtual std::int32_t ImagePenWidth();
-  virtual void SetImagePenWidth(std::int32_t v);
-  // Writes the ink as an image file in ImageFileFormat; true on success.
-  virtual bool WriteImageFile(const String& path);
-  virtual void SetAntiAliasParameters(std::int32_t a, std::int32_t b, std::int32_t c);
-  // Renders the ink into the control's memory buffer (a BMP file's bytes).
-  virtual void BitMapBufferWrite();
-  virtual void BitMapBufferClose();
-  virtual std::int32_t BitMapBufferSize();
-  virtual ByteArray GetBitmapBufferBytes();
-
-  // --- Ids without a fixed role (see pad::kUnnamed*): read, write, call.
+  // --- The ids without a fixed role (the UNNAMED rows, pad::kUnnamed*): read, write, call.
   virtual Variant GetUnnamed(DispId id);
   virtual void PutUnnamed(DispId id, const Variant& value);
   virtual Variant CallUnnamed(DispId id, std::vector<Variant>& args);
-
-  // --- The window extender's property.
-  virtual bool Visible();
-  virtual void SetVisible(bool v);
 
  protected:
   // Raises error 438: the control has no such member.

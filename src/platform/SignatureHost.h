@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "automation/Variant.h"
+#include "platform/SignatureHostMembers.h"
 
 namespace plumeta {
 
@@ -15,26 +16,16 @@ class SignatureHost {
  public:
   virtual ~SignatureHost() = default;
 
-  // 1. The pen handlers failed.
-  virtual void DeviceErrorNotification() = 0;
-  // 2. The signer accepted: new data is ready to be fetched.
-  virtual void NewDataNotification() = 0;
-  // 3. The signer asked for the next signature box; the value is the host's own.
-  virtual Variant NextSignature() = 0;
-  // 4. The signer asked for the previous signature box.
-  virtual Variant PreviousSignature() = 0;
-  // 5. Whether the window's Next button is enabled.
-  virtual bool NextSignatureEnabled() = 0;
-  // 6. Whether the window's Previous button is enabled.
-  virtual bool PreviousSignatureEnabled() = 0;
-  // 7. Declared for the order only; the device never calls it.
-  virtual void Reserved7() = 0;
-  // 8. The window is closing; `closing` is always False.
-  virtual void DisplayClosing(bool closing) = 0;
-  // 9. Declared for the order only; the device never calls it.
-  virtual void Reserved9() = 0;
-  // 10. The signer cleared the current signature.
-  virtual void ClearCurrent() = 0;
+  // The ten methods: a pure virtual function per row of PLUMETA_SIGNATURE_HOST
+  // (platform/SignatureHostMembers.h, which says what each is told or
+  // answers), in its order: `void DeviceErrorNotification()`, ...,
+  // `Variant NextSignature()`, `bool NextSignatureEnabled()`, ...,
+  // `void DisplayClosing(bool closing)`, ..., `void ClearCurrent()`.
+#define PLUMETA_SIGNATURE_HOST_DECLARE(slot, dispid, Kind, Name, Cpp, Result, ...) \
+  virtual PLUMETA_MT_RESULT(Result)                                                \
+      Cpp(PLUMETA_MT_FOR_EACH(PLUMETA_MT_CPP_PARAM, PLUMETA_MT_COMMA, __VA_ARGS__)) = 0;
+  PLUMETA_SIGNATURE_HOST(PLUMETA_SIGNATURE_HOST_DECLARE)
+#undef PLUMETA_SIGNATURE_HOST_DECLARE
 };
 
 // A reference to the host's callback object; null is Nothing.

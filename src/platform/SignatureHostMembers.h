@@ -14,14 +14,33 @@
 
 #include "automation/MemberTable.h"
 
+// clang-format off
 #define PLUMETA_SIGNATURE_HOST(M)                                                        \
+  /* The pen handlers failed. */                                                         \
   M(1, 0x60020000, Method, DeviceErrorNotification, DeviceErrorNotification, Void)       \
+  /* The signer accepted: new data is ready to be fetched. */                            \
   M(2, 0x60020001, Method, NewDataNotification, NewDataNotification, Void)               \
+  /* The signer asked for the next signature box; the value is the host's own. */        \
   M(3, 0x60020002, Method, NextSignature, NextSignature, Variant)                        \
+  /* The signer asked for the previous signature box; the value is the host's own. */    \
   M(4, 0x60020003, Method, PreviousSignature, PreviousSignature, Variant)                \
+  /* Whether the window's Next button is enabled. */                                     \
   M(5, 0x60020004, Method, NextSignatureEnabled, NextSignatureEnabled, Boolean)          \
+  /* Whether the window's Previous button is enabled. */                                 \
   M(6, 0x60020005, Method, PreviousSignatureEnabled, PreviousSignatureEnabled, Boolean)  \
+  /* Declared for the order only; the device never calls it. */                          \
   M(7, 0x60020006, Method, Reserved7, Reserved7, Void)                                   \
+  /* The window is closing; `closing` is always False. */                                \
   M(8, 0x60020007, Method, DisplayClosing, DisplayClosing, Void, (Boolean, closing, In)) \
+  /* Declared for the order only; the device never calls it. */                          \
   M(9, 0x60020008, Method, Reserved9, Reserved9, Void)                                   \
+  /* The signer cleared the current signature. */                                        \
   M(10, 0x60020009, Method, ClearCurrent, ClearCurrent, Void)
+// clang-format on
+
+namespace plumeta::members {
+
+// The callback interface's ten members in slot order.
+inline constexpr Member kSignatureHost[] = {PLUMETA_SIGNATURE_HOST(PLUMETA_MT_DESCRIBE_MEMBER)};
+
+}  // namespace plumeta::members

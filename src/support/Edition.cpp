@@ -4,6 +4,12 @@
 
 namespace plumeta::editions {
 
+// The host kit's libraries: the 2018 edition's host names its library
+// "OrvoSigInterfaces"; the 2014, 2015 and 2016 hosts leave the names of theirs
+// open, and our host kit calls them "OrvoESigInterfaces2014",
+// "OrvoESigInterfaces2015" and "OrvoESigInterfaces2016" (after the interface
+// IESigDevice they declare and the host edition).
+
 namespace {
 constexpr StringView kKey2018 = u"SOFTWARE\\\\Tavex\\\\PlumetaZEVDevice2018\\\\Properties";
 constexpr StringView kKey2015 = u"SOFTWARE\\\\Tavex\\\\PlumetaZEVDevice2015\\\\Properties";
@@ -28,6 +34,7 @@ const Edition k2018_2{u"PlumetaZEVDevice2018_2",
                       u"OrvoSigInterfaces",
                       u"DF30DA93-5350-4ACE-80B1-67ACC5FFD3DD",
                       u"1.0",
+                      u"OrvoSigInterfaces",
                       kKey2018};
 
 const Edition k2015_2{u"PlumetaZEVDevice2015_2",
@@ -47,6 +54,7 @@ const Edition k2015_2{u"PlumetaZEVDevice2015_2",
                       u"",
                       u"0245CF2C-B5F2-44A1-BA87-521E4EE1D608",
                       u"1.0",
+                      u"OrvoESigInterfaces2015",
                       kKey2015};
 
 const Edition k2014_2{u"PlumetaZEVDevice2014_2",
@@ -66,6 +74,7 @@ const Edition k2014_2{u"PlumetaZEVDevice2014_2",
                       u"",
                       u"EDD422F0-34C7-4CAE-B79C-44A2C9A77E75",
                       u"1.1",
+                      u"OrvoESigInterfaces2014",
                       kKey2014};
 
 const Edition k2017_2{u"PlumetaZEVDevice2017_2",
@@ -85,6 +94,7 @@ const Edition k2017_2{u"PlumetaZEVDevice2017_2",
                       u"",
                       u"2181DD21-F03C-4C2B-9B12-9A2AEEA73D13",
                       u"1.0",
+                      u"OrvoESigInterfaces2016",
                       kKey2016};
 
 const Edition k2014{u"PlumetaZEVDevice2014",
@@ -104,6 +114,7 @@ const Edition k2014{u"PlumetaZEVDevice2014",
                     u"",
                     u"EDD422F0-34C7-4CAE-B79C-44A2C9A77E75",
                     u"1.1",
+                    u"OrvoESigInterfaces2014",
                     kKey2014};
 
 const Edition k2015{u"PlumetaZEVDevice2015",
@@ -123,6 +134,7 @@ const Edition k2015{u"PlumetaZEVDevice2015",
                     u"",
                     u"0245CF2C-B5F2-44A1-BA87-521E4EE1D608",
                     u"1.0",
+                    u"OrvoESigInterfaces2015",
                     kKey2015};
 
 const Edition k2017{u"PlumetaZEVDevice2017",
@@ -142,6 +154,7 @@ const Edition k2017{u"PlumetaZEVDevice2017",
                     u"",
                     u"2181DD21-F03C-4C2B-9B12-9A2AEEA73D13",
                     u"1.0",
+                    u"OrvoESigInterfaces2016",
                     kKey2016};
 
 const Edition k2018{u"PlumetaZEVDevice2018",
@@ -161,6 +174,7 @@ const Edition k2018{u"PlumetaZEVDevice2018",
                     u"OrvoSigInterfaces",
                     u"DF30DA93-5350-4ACE-80B1-67ACC5FFD3DD",
                     u"1.0",
+                    u"OrvoSigInterfaces",
                     kKey2018};
 
 namespace {

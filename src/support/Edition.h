@@ -36,10 +36,16 @@ struct Edition {
   StringView default_interface_iid;
   StringView interface_iid;
   StringView callback_iid;
-  // The host's type library that declares the interface.
+  // The host's type library that declares the interface: its name where the
+  // host fixes one (empty where it leaves the name open), GUID and version.
   StringView host_library;
   StringView host_library_guid;
   StringView host_library_version;
+  // The name that our host kit gives that library (the type library of the
+  // host interface and the callback interface that tests and our reference
+  // host use, and that the servers' own libraries import): host_library where
+  // the host fixes it, our own choice where it does not.
+  StringView host_kit_library;
 
   // The settings key under HKEY_LOCAL_MACHINE (and the placement key under
   // HKEY_CURRENT_USER), with two backslash characters at each separator.

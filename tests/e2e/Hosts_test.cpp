@@ -34,37 +34,37 @@ TEST(Hosts, TwoHostsHaveTheirOwnObjectsInOneServer) {
 
   // Each host reaches its own object only.
   for (const auto& [host, other] : {std::pair{&a, &of_b}, std::pair{&b, &of_a}}) {
-    const RemoteDevice intruder{host->Connection(), &e, other->path};
-    EXPECT_EQ(intruder.Call(QStringLiteral("AcceptsDisplayContent")).errorName(),
+    const RemoteDevice intruder(host->Connection(), e, other->path);
+    EXPECT_EQ(intruder.AcceptsDisplayContent().message.errorName(),
               QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
   }
 
   // Each object calls its own host back.
   ASSERT_TRUE(of_a.Initialize(TestHost::Path()));
   ASSERT_TRUE(of_b.Initialize(TestHost::Path()));
-  ASSERT_TRUE(of_a.Boolean(QStringLiteral("DetectDevice")));
-  ASSERT_TRUE(of_a.Boolean(QStringLiteral("Display")));
+  ASSERT_TRUE(Ok(of_a.DetectDevice()));
+  ASSERT_TRUE(Ok(of_a.Display()));
   EXPECT_TRUE(a.Calls().contains(QStringLiteral("NextSignatureEnabled")));
   EXPECT_TRUE(b.Calls().isEmpty()) << b.Calls().join(QLatin1Char(' ')).toStdString();
-  ASSERT_TRUE(of_b.Boolean(QStringLiteral("DetectDevice")));
+  ASSERT_TRUE(Ok(of_b.DetectDevice()));
   const qsizetype a_calls = a.Calls().size();
-  ASSERT_TRUE(of_b.Boolean(QStringLiteral("Display")));
+  ASSERT_TRUE(Ok(of_b.Display()));
   EXPECT_TRUE(b.Calls().contains(QStringLiteral("NextSignatureEnabled")));
   EXPECT_EQ(a.Calls().size(), a_calls);
 
   // Each object keeps its own pen data.
-  EXPECT_TRUE(of_a.Boolean(QStringLiteral("SetSigData"), {1, PenData(100), QStringLiteral("hash a")}));
-  EXPECT_TRUE(of_b.Boolean(QStringLiteral("SetSigData"), {1, PenData(700), QStringLiteral("hash b")}));
-  EXPECT_EQ(of_a.Text(QStringLiteral("GetSigData"), {1, 0, 0}), PenData(100));
-  EXPECT_EQ(of_b.Text(QStringLiteral("GetSigData"), {1, 0, 0}), PenData(700));
+  EXPECT_TRUE(Ok(of_a.SetSigData(1, PenData(100), QStringLiteral("hash a"))));
+  EXPECT_TRUE(Ok(of_b.SetSigData(1, PenData(700), QStringLiteral("hash b"))));
+  EXPECT_EQ(SigData(of_a, 1), PenData(100));
+  EXPECT_EQ(SigData(of_b, 1), PenData(700));
 
   // The server stays while one object is left.
-  of_a.Result(QStringLiteral("Terminate"));
-  EXPECT_TRUE(of_a.Release());
-  EXPECT_EQ(of_b.Text(QStringLiteral("GetSigData"), {1, 0, 0}), PenData(700));
+  Ok(of_a.Terminate());
+  EXPECT_TRUE(of_a.Release().ok());
+  EXPECT_EQ(SigData(of_b, 1), PenData(700));
   EXPECT_FALSE(ProcessEnded(pid));
-  of_b.Result(QStringLiteral("Terminate"));
-  EXPECT_TRUE(of_b.Release());
+  Ok(of_b.Terminate());
+  EXPECT_TRUE(of_b.Release().ok());
   EXPECT_TRUE(WaitFor([&] { return ProcessEnded(pid); }, ProgramRig::kCallMs));
 }
 
@@ -134,13 +134,13 @@ TEST(Hosts, TheSecondRevisionTakesThePadsPortFromItsSettings) {
     const RemoteDevice device = RemoteDevice::Create(host, *c.edition);
     const qint64 pid = rig.ServerPid(host, BusNames(*c.edition).BusName());
     ASSERT_TRUE(device.Initialize(QStringLiteral("/")));
-    EXPECT_EQ(device.Boolean(QStringLiteral("DetectDevice")), c.opens);
+    EXPECT_EQ(Ok(device.DetectDevice()), c.opens);
     const QString log = rig.LogText().mid(logged);
     EXPECT_TRUE(log.contains(c.opens ? QStringLiteral("  <DetectDevice=True\r\n")
                                      : QStringLiteral("  DetectDevice FAIL TabletState=0\r\n")))
         << log.toStdString();
-    device.Result(QStringLiteral("Terminate"));
-    EXPECT_TRUE(device.Release());
+    Ok(device.Terminate());
+    EXPECT_TRUE(device.Release().ok());
     EXPECT_TRUE(WaitFor([&] { return ProcessEnded(pid); }, ProgramRig::kCallMs));
   }
 }

@@ -126,8 +126,8 @@ TEST(Installation, InstallsTheProgramsTheirActivationFilesAndTheResources) {
   const qint64 pid = host.interface()->servicePid(name).value();
   EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget(),
             libexec + ToQString(editions::k2014_2.deliverable));
-  ProgramRig::Call(host, name, created.arguments().value(0).value<QDBusObjectPath>().path(),
-                   QStringLiteral("PlumetaZEV2.IESigDevice"), QStringLiteral("Release"));
+  RemoteDevice(host, editions::k2014_2, created.arguments().value(0).value<QDBusObjectPath>().path())
+      .Release();
   EXPECT_TRUE(WaitFor([&] { return ProcessEnded(pid); }, ProgramRig::kCallMs));
 
   // The uninstall target's script removes every file the install listed

@@ -25,6 +25,7 @@
 
 #include "TestHost.h"
 #include "adapters/qt/dbus/BusNames.h"
+#include "adapters/qt/dbus/DeviceProxy.h"
 #include "support/Edition.h"
 
 namespace plumeta::testing {
@@ -88,20 +89,23 @@ class LoadHost {
  private:
   void Round(int round) {
     const QString path = Create();
+    const bus::DeviceProxy device = Device(path);
     const QString where = QStringLiteral("round %1, %2: ").arg(round).arg(path);
-    Expect(Call(path, "Initialize", {QVariant::fromValue(QDBusObjectPath(TestHost::Path()))}).toBool(),
+    Expect(Ok(device.Initialize(QDBusObjectPath(TestHost::Path()))),
            where + QStringLiteral("Initialize gave False"));
-    Expect(Call(path, "SetSigData", {1, pen_, hash_}).toBool(),
-           where + QStringLiteral("SetSigData gave False"));
-    Expect(Call(path, "GetSigData", {1, 0, 0}).toString() == pen_,
+    Expect(Ok(device.SetSigData(1, pen_, hash_)), where + QStringLiteral("SetSigData gave False"));
+    std::int32_t pen_type = 1;
+    Expect(Ok(device.GetSigData(pen_type, 0, 0)) == pen_,
            where + QStringLiteral("GetSigData 1 gave other pen data"));
 
+    std::int32_t image_type = 3;
     const QByteArray image =
-        QByteArray::fromBase64(Call(path, "GetSigData", {3, Width(), 120}).toString().toLatin1());
+        QByteArray::fromBase64(Ok(device.GetSigData(image_type, Width(), 120)).toLatin1());
     Expect(BmpSize(image) == std::pair{Width(), 120},
            where + QStringLiteral("GetSigData 3 gave another image"));
 
-    const QString key = Call(path, "GetSigData", {5, 0, 0}).toString();
+    std::int32_t key_type = 5;
+    const QString key = Ok(device.GetSigData(key_type, 0, 0));
     if (key_.isEmpty()) {
       Expect(key.size() == 16, where + QStringLiteral("GetSigData 5 gave no short key"));
       key_ = key;
@@ -110,32 +114,30 @@ class LoadHost {
     Expect(key == key_, where + QStringLiteral("GetSigData 5 gave another short key"));
 
     const QString file = SigFile(round);
-    Expect(Call(path, "SaveSigData", {file, hash_}).toBool(),
-           where + QStringLiteral("SaveSigData gave False"));
+    Expect(Ok(device.SaveSigData(file, hash_)), where + QStringLiteral("SaveSigData gave False"));
     QFile saved(HostPath(file));
     Expect(saved.open(QIODevice::ReadOnly) && saved.read(5) == "PZSIG",
            where + QStringLiteral("no signature file at ") + HostPath(file));
-    Call(path, "Terminate");
-    Call(path, "Release");
+    Ok(device.Terminate());
+    Ok(device.Release());
   }
 
   // Each round's file gives this host's pen data back under its hash, and none under another.
   void LoadBack(int rounds) {
-    const QString path = Create();
-    Expect(Call(path, "Initialize", {QVariant::fromValue(QDBusObjectPath(TestHost::Path()))}).toBool(),
+    const bus::DeviceProxy device = Device(Create());
+    Expect(Ok(device.Initialize(QDBusObjectPath(TestHost::Path()))),
            QStringLiteral("loading back: Initialize gave False"));
     const QString other_hash = QStringLiteral("%1").arg(number_ + 1000, 64, 16, QLatin1Char('0'));
-    Expect(!Call(path, "SetSigData", {2, SigFile(1), other_hash}).toBool(),
+    Expect(!Ok(device.SetSigData(2, SigFile(1), other_hash)),
            QStringLiteral("a signature file loaded under another hash"));
     for (int round = 1; round <= rounds; ++round) {
       const QString where = QStringLiteral("loading back %1: ").arg(SigFile(round));
-      Expect(Call(path, "SetSigData", {2, SigFile(round), hash_}).toBool(),
-             where + QStringLiteral("refused"));
-      Expect(Call(path, "GetSigData", {1, 0, 0}).toString() == pen_,
-             where + QStringLiteral("other pen data"));
+      Expect(Ok(device.SetSigData(2, SigFile(round), hash_)), where + QStringLiteral("refused"));
+      std::int32_t pen_type = 1;
+      Expect(Ok(device.GetSigData(pen_type, 0, 0)) == pen_, where + QStringLiteral("other pen data"));
     }
-    Call(path, "Terminate");
-    Call(path, "Release");
+    Ok(device.Terminate());
+    Ok(device.Release());
   }
 
   QString Create() {
@@ -147,11 +149,24 @@ class LoadHost {
     return path;
   }
 
-  QVariant Call(const QString& path, const char* member, const QVariantList& arguments = {}) {
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(names_.BusName(), path, names_.HostInterface(), QLatin1String(member));
-    call.setArguments(arguments);
-    return Reply(call);
+  // The device object at `path`, called with blocking calls (this host's
+  // callback object answers on a thread of its own).
+  bus::DeviceProxy Device(const QString& path) const {
+    return bus::DeviceProxy(names_.edition(), path, bus::BlockingTransport(host_.Connection(), kCallMs));
+  }
+
+  // The result of a call that must succeed.
+  template <class T>
+  T Ok(const bus::Reply<T>& reply) const {
+    Succeeded(reply.member, reply.message);
+    return reply.value;
+  }
+  void Ok(const bus::Reply<void>& reply) const { Succeeded(reply.member, reply.message); }
+  static void Succeeded(const QString& member, const QDBusMessage& reply) {
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+      throw Fault(member + QStringLiteral(" failed: ") + reply.errorName() + QLatin1Char(' ') +
+                  reply.errorMessage());
+    }
   }
 
   QVariant Reply(const QDBusMessage& call) {

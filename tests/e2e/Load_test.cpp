@@ -74,7 +74,7 @@ TEST(Load, EightHostsAtOnceEachGetTheirOwnDataBackAndTheServerStaysUp) {
   // The same server answers still.
   ASSERT_FALSE(ProcessEnded(pid));
   EXPECT_EQ(rig.ServerPid(anchor_connection, names.BusName()), pid);
-  EXPECT_EQ(anchor.Call(QStringLiteral("AcceptsDisplayContent")).type(), QDBusMessage::ReplyMessage);
+  EXPECT_EQ(anchor.AcceptsDisplayContent().message.type(), QDBusMessage::ReplyMessage);
   const long after_run = ResidentKiB(pid);
 
   // Each host had objects no other host had, and a short key of its own.
@@ -99,8 +99,8 @@ TEST(Load, EightHostsAtOnceEachGetTheirOwnDataBackAndTheServerStaysUp) {
     EXPECT_LE(after_run, after_first + after_first / 10);
   }
 
-  anchor.Result(QStringLiteral("Terminate"));
-  EXPECT_TRUE(anchor.Release());
+  Ok(anchor.Terminate());
+  EXPECT_TRUE(anchor.Release().ok());
   EXPECT_TRUE(WaitFor([&] { return ProcessEnded(pid); }, ProgramRig::kCallMs));
 }
 

@@ -17,6 +17,7 @@
 
 #include "PrivateBus.h"
 #include "adapters/qt/dbus/BusNames.h"
+#include "adapters/qt/dbus/DeviceProxy.h"
 #include "support/Edition.h"
 
 // Readable QString values in test failures.
@@ -195,12 +196,13 @@ inline bool WaitForLine(QProcess& program, QString& out, const QString& text, in
          out.contains(text);
 }
 
-// A device object as a host reaches it: blocking calls over the host's
-// connection (its callbacks, if any, are answered on another thread).
-struct RemoteDevice {
-  QDBusConnection connection;
-  const Edition* edition;
-  QString path;
+// A device object as a host reaches it: the generated proxy of its interfaces
+// (bus::DeviceProxy) with blocking calls over the host's connection (its
+// callbacks, if any, are answered on another thread).
+struct RemoteDevice : bus::DeviceProxy {
+  RemoteDevice(const QDBusConnection& connection, const Edition& e, const QString& object_path)
+      : bus::DeviceProxy(e, object_path, bus::BlockingTransport(connection, ProgramRig::kCallMs)),
+        path(object_path) {}
 
   // Creates an object of that build; `path` stays empty when the creation fails.
   static RemoteDevice Create(const QDBusConnection& connection, const Edition& e) {
@@ -209,33 +211,37 @@ struct RemoteDevice {
         ProgramRig::Call(connection, names.BusName(), names.ClassObjectPath(), names.ClassObjectInterface(),
                          QStringLiteral("CreateInstance"));
     EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-    return RemoteDevice{connection, &e, reply.arguments().value(0).value<QDBusObjectPath>().path()};
+    return RemoteDevice(connection, e, reply.arguments().value(0).value<QDBusObjectPath>().path());
   }
 
-  bus::BusNames Names() const { return bus::BusNames(*edition); }
+  QString path;
 
-  QDBusMessage Call(const QString& member, const QVariantList& arguments = {}) const {
-    const bus::BusNames names(*edition);
-    return ProgramRig::Call(connection, names.BusName(), path, names.HostInterface(), member, arguments);
-  }
-  // The first result of a call that must succeed.
-  QVariant Result(const QString& member, const QVariantList& arguments = {}) const {
-    const QDBusMessage reply = Call(member, arguments);
-    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage)
-        << member.toStdString() << ": " << reply.errorMessage().toStdString();
-    return reply.arguments().value(0);
-  }
-  bool Boolean(const QString& member, const QVariantList& arguments = {}) const {
-    return Result(member, arguments).toBool();
-  }
-  QString Text(const QString& member, const QVariantList& arguments = {}) const {
-    return Result(member, arguments).toString();
-  }
-  // Initialize with the callback object at `host_path` on this connection ("/" for none).
-  bool Initialize(const QString& host_path) const {
-    return Boolean(QStringLiteral("Initialize"), {QVariant::fromValue(QDBusObjectPath(host_path))});
-  }
-  bool Release() const { return Call(QStringLiteral("Release")).type() == QDBusMessage::ReplyMessage; }
+  using bus::DeviceProxy::Initialize;
+  // Initialize with the callback object at `host_path` on this connection ("/"
+  // for none); the call must succeed.
+  bool Initialize(const QString& host_path) const;
 };
+
+// The result of a call that must succeed.
+template <class T>
+T Ok(const bus::Reply<T>& reply) {
+  EXPECT_EQ(reply.message.type(), QDBusMessage::ReplyMessage)
+      << reply.member.toStdString() << ": " << reply.message.errorMessage().toStdString();
+  return reply.value;
+}
+inline void Ok(const bus::Reply<void>& reply) {
+  EXPECT_EQ(reply.message.type(), QDBusMessage::ReplyMessage)
+      << reply.member.toStdString() << ": " << reply.message.errorMessage().toStdString();
+}
+
+inline bool RemoteDevice::Initialize(const QString& host_path) const {
+  return Ok(Initialize(QDBusObjectPath(host_path)));
+}
+
+// GetSigData of a data type, which must succeed (the data type passes by reference).
+inline QString SigData(const RemoteDevice& device, std::int32_t type, std::int32_t x_size = 0,
+                       std::int32_t y_size = 0) {
+  return Ok(device.GetSigData(type, x_size, y_size));
+}
 
 }  // namespace plumeta::testing

@@ -68,10 +68,9 @@ TEST(ServerPrograms, EveryBuildIsStartedByTheBusAndServesItsObjects) {
 
     // The host interface answers; the object's log starts with its header line.
     const qsizetype logged = rig.LogText().size();
-    const QDBusMessage initialized = device.Call(QStringLiteral("Initialize"),
-                                                 {QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")))});
+    const QDBusMessage initialized = device.Initialize(QDBusObjectPath(QStringLiteral("/"))).message;
     EXPECT_EQ(initialized.arguments().value(0), QVariant(true)) << initialized.errorMessage().toStdString();
-    const QDBusMessage accepts = device.Call(QStringLiteral("AcceptsDisplayContent"));
+    const QDBusMessage accepts = device.AcceptsDisplayContent().message;
     EXPECT_EQ(accepts.signature(), QStringLiteral("b")) << accepts.errorMessage().toStdString();
     const QStringList lines = rig.LogText().mid(logged).split(QStringLiteral("\r\n"));
     ASSERT_GE(lines.size(), 2);
@@ -80,7 +79,7 @@ TEST(ServerPrograms, EveryBuildIsStartedByTheBusAndServesItsObjects) {
         QStringLiteral("========Filename========= ==Date== ==Time== ElapsedSecs  DeltaT ====Message===="));
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" >Initialize Plumeta V") + ToQString(e->Version())))
         << lines[1].toStdString();
-    ASSERT_TRUE(device.Release());
+    ASSERT_TRUE(device.Release().ok());
     EXPECT_TRUE(WaitFor([&] { return ProcessEnded(pid); }, ProgramRig::kCallMs));
     EXPECT_FALSE(Registered(host, names.BusName()));
   }
@@ -100,7 +99,7 @@ TEST(ServerPrograms, AnotherConnectionIsRefused) {
     EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"))
         << member.toStdString();
   }
-  EXPECT_TRUE(device.Release());
+  EXPECT_TRUE(device.Release().ok());
   EXPECT_TRUE(WaitFor([&] { return ProcessEnded(pid); }, ProgramRig::kCallMs));
 }
 
@@ -112,16 +111,13 @@ TEST(ServerPrograms, TheCreatorLeavingEndsItsObjectsAndTheServer) {
   EXPECT_EQ(RemoteDevice::Create(host, editions::k2017_2).path, QStringLiteral("/PlumetaZEVDevice2016/1"));
   EXPECT_EQ(RemoteDevice::Create(host, editions::k2017_2).path, QStringLiteral("/PlumetaZEVDevice2016/2"));
   // The first object has its window and its pad open when the host goes.
-  for (const char* member : {"Initialize", "DetectDevice", "Display"}) {
-    QVariantList args;
-    if (QLatin1String(member) == QLatin1String("Initialize")) {
-      args << QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")));
+  {
+    const RemoteDevice first(host, editions::k2017_2, QStringLiteral("/PlumetaZEVDevice2016/1"));
+    for (const bus::Reply<bool>& reply :
+         {first.Initialize(QDBusObjectPath(QStringLiteral("/"))), first.DetectDevice(), first.Display()}) {
+      EXPECT_EQ(reply.message.type(), QDBusMessage::ReplyMessage)
+          << reply.member.toStdString() << ": " << reply.message.errorMessage().toStdString();
     }
-    const QDBusMessage reply =
-        ProgramRig::Call(host, names.BusName(), QStringLiteral("/PlumetaZEVDevice2016/1"),
-                         names.HostInterface(), QString::fromLatin1(member), args);
-    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage)
-        << member << ": " << reply.errorMessage().toStdString();
   }
   const qint64 pid = rig.ServerPid(host, names.BusName());
   ASSERT_GT(pid, 0);
@@ -164,7 +160,7 @@ TEST(ServerPrograms, TheProgramChoosesOffscreenWhenNoDisplayIsReachable) {
     const RemoteDevice device = RemoteDevice::Create(host, editions::k2018);
     const qint64 pid = rig.ServerPid(host, names.BusName());
     EXPECT_EQ(device.path, QStringLiteral("/PlumetaZEVDevice/1"));
-    EXPECT_TRUE(device.Release());
+    EXPECT_TRUE(device.Release().ok());
     EXPECT_TRUE(WaitFor([&] { return ProcessEnded(pid); }, ProgramRig::kCallMs));
   }
 }

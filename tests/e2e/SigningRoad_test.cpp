@@ -58,8 +58,10 @@ void RunTheRoad(const Edition& e) {
   QMutex mutex;
   QString fetched_inside;
   host.On(QStringLiteral("NewDataNotification"), [&](const QDBusMessage& call, const QDBusConnection& c) {
-    const QDBusMessage pen = ProgramRig::Call(c, names.BusName(), device.path, names.HostInterface(),
-                                              QStringLiteral("GetSigData"), {1, 0, 0});
+    std::int32_t pen_type = 1;
+    const QDBusMessage pen = bus::DeviceProxy(e, device.path, bus::BlockingTransport(c, ProgramRig::kCallMs))
+                                 .GetSigData(pen_type, 0, 0)
+                                 .message;
     QMutexLocker lock(&mutex);
     fetched_inside = pen.type() == QDBusMessage::ReplyMessage
                          ? pen.arguments().value(0).toString()
@@ -68,22 +70,22 @@ void RunTheRoad(const Edition& e) {
   });
 
   ASSERT_TRUE(device.Initialize(TestHost::Path()));
-  ASSERT_TRUE(device.Boolean(QStringLiteral("DetectDevice")));
-  EXPECT_TRUE(device.Boolean(QStringLiteral("AcceptsDisplayContent")));
-  device.Result(QStringLiteral("SetDisplayContent"), {QStringLiteral("I agree.")});
-  device.Result(QStringLiteral("SetAnnotation"), {QStringLiteral("road test")});
-  ASSERT_TRUE(device.Boolean(QStringLiteral("Display")));
+  ASSERT_TRUE(Ok(device.DetectDevice()));
+  EXPECT_TRUE(Ok(device.AcceptsDisplayContent()));
+  Ok(device.SetDisplayContent(QStringLiteral("I agree.")));
+  Ok(device.SetAnnotation(QStringLiteral("road test")));
+  ASSERT_TRUE(Ok(device.Display()));
 
   // Before the signer writes, nothing is new.
-  EXPECT_FALSE(device.Boolean(QStringLiteral("NewDataCheck")));
-  EXPECT_FALSE(device.Boolean(QStringLiteral("ActivelySigning")));
+  EXPECT_FALSE(Ok(device.NewDataCheck()));
+  EXPECT_FALSE(Ok(device.ActivelySigning()));
   // While the stroke comes in, each operation reports the new ink.
   bool active = false;
   bool new_data = false;
   EXPECT_TRUE(WaitFor(
       [&] {
-        active = device.Boolean(QStringLiteral("ActivelySigning")) || active;
-        new_data = device.Boolean(QStringLiteral("NewDataCheck")) || new_data;
+        active = Ok(device.ActivelySigning()) || active;
+        new_data = Ok(device.NewDataCheck()) || new_data;
         return active && new_data;
       },
       20000));
@@ -93,13 +95,13 @@ void RunTheRoad(const Edition& e) {
   EXPECT_TRUE(WaitFor(
       [&] {
         QThread::msleep(150);
-        quiet = device.Boolean(QStringLiteral("NewDataCheck")) ? 0 : quiet + 1;
+        quiet = Ok(device.NewDataCheck()) ? 0 : quiet + 1;
         return quiet == 3;
       },
       20000));
   QThread::msleep(400);
-  EXPECT_FALSE(device.Boolean(QStringLiteral("NewDataCheck")));
-  EXPECT_FALSE(device.Boolean(QStringLiteral("ActivelySigning")));
+  EXPECT_FALSE(Ok(device.NewDataCheck()));
+  EXPECT_FALSE(Ok(device.ActivelySigning()));
   EXPECT_TRUE(rig.LogText().contains(QStringLiteral("  <ActivelySigning=Expired False\r\n")));
 
   // The signer taps OK: the host is told, then the window closes (AcceptClose is on).
@@ -113,7 +115,7 @@ void RunTheRoad(const Edition& e) {
   }
   EXPECT_EQ(told,
             (QStringList{QStringLiteral("NewDataNotification"), QStringLiteral("DisplayClosing(false)")}));
-  const QString pen = device.Text(QStringLiteral("GetSigData"), {1, 0, 0});
+  const QString pen = SigData(device, 1);
   EXPECT_TRUE(pen.startsWith(QStringLiteral("PZ1;"))) << pen.toStdString();
   {
     QMutexLocker lock(&mutex);
@@ -121,7 +123,8 @@ void RunTheRoad(const Edition& e) {
   }
 
   // A base64 image (type 3), its data type coming back.
-  const QDBusMessage image = device.Call(QStringLiteral("GetSigData"), {3, 600, 200});
+  std::int32_t image_type = 3;
+  const QDBusMessage image = device.GetSigData(image_type, 600, 200).message;
   ASSERT_EQ(image.type(), QDBusMessage::ReplyMessage) << image.errorMessage().toStdString();
   EXPECT_EQ(image.arguments().value(1).toInt(), 3);
   QByteArray bytes = QByteArray::fromBase64(image.arguments().value(0).toString().toLatin1());
@@ -130,13 +133,13 @@ void RunTheRoad(const Edition& e) {
   EXPECT_EQ(reader.format(), QByteArray("bmp"));
   EXPECT_EQ(reader.read().size(), QSize(600, 200));
   // Type 4: a fixed name in the image folder that nothing writes.
-  const QString fixed = device.Text(QStringLiteral("GetSigData"), {4, 0, 0});
+  const QString fixed = SigData(device, 4);
   EXPECT_EQ(fixed, QStringLiteral("C:\\Tavex\\Temp\\tavexsigimage.bmp"));
   EXPECT_FALSE(QFile::exists(rig.HostPath(fixed)));
 
   // An image file named after the user and the UTC time to the millisecond.
   const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-2);
-  const QString name = device.Text(QStringLiteral("GetImage"), {600, 200});
+  const QString name = Ok(device.GetImage(600, 200));
   const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(2);
   const QRegularExpressionMatch named =
       QRegularExpression(QStringLiteral("^C:\\\\Tavex\\\\Temp\\\\(.+)_(\\d{17})\\.jpg$")).match(name);
@@ -153,19 +156,19 @@ void RunTheRoad(const Edition& e) {
   // A signature file bound to the document hash: loaded back under it, refused under another.
   ASSERT_TRUE(QDir().mkpath(rig.Root() + QStringLiteral("/drive_c/Signed")));
   const QString sig = QStringLiteral("C:\\Signed\\road.sig");
-  EXPECT_TRUE(device.Boolean(QStringLiteral("SetSigData"), {1, pen, kHash}));
-  EXPECT_TRUE(device.Boolean(QStringLiteral("SaveSigData"), {sig, kHash}));
+  EXPECT_TRUE(Ok(device.SetSigData(1, pen, kHash)));
+  EXPECT_TRUE(Ok(device.SaveSigData(sig, kHash)));
   EXPECT_TRUE(ProgramRig::ReadFile(rig.HostPath(sig)).startsWith("PZSIG"));
-  EXPECT_FALSE(device.Boolean(QStringLiteral("SetSigData"), {2, sig, kOtherHash}));
-  EXPECT_TRUE(device.Boolean(QStringLiteral("SetSigData"), {2, sig, kHash}));
-  EXPECT_EQ(device.Text(QStringLiteral("GetSigData"), {1, 0, 0}), pen);
+  EXPECT_FALSE(Ok(device.SetSigData(2, sig, kOtherHash)));
+  EXPECT_TRUE(Ok(device.SetSigData(2, sig, kHash)));
+  EXPECT_EQ(SigData(device, 1), pen);
 
   // Terminate removes this user's image files (the signature file stays);
   // Release of the last object ends the server.
-  device.Result(QStringLiteral("Terminate"));
+  Ok(device.Terminate());
   EXPECT_FALSE(QFile::exists(image_file));
   EXPECT_TRUE(QFile::exists(rig.HostPath(sig)));
-  EXPECT_TRUE(device.Release());
+  EXPECT_TRUE(device.Release().ok());
   EXPECT_TRUE(WaitFor([&] { return ProcessEnded(pid); }, ProgramRig::kCallMs));
   EXPECT_FALSE(host.Connection().interface()->isServiceRegistered(names.BusName()));
 

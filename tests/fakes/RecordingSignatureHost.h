@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "automation/AutomationError.h"
@@ -12,9 +13,10 @@
 namespace plumeta::fakes {
 
 // A host callback object that records each call in order ("NewDataNotification",
-// "DisplayClosing(False)", ...), answers what the test sets, fails a call on
-// request and can run the test's code inside a call (to call back into the
-// device, as a real host may).
+// "DisplayClosing(False)", ...: the row's name of PLUMETA_SIGNATURE_HOST, with
+// its arguments in brackets when it has any), answers what the test sets,
+// fails a call on request and can run the test's code inside a call (to call
+// back into the device, as a real host may).
 class RecordingSignatureHost : public SignatureHost {
  public:
   bool next_enabled = false;
@@ -30,37 +32,42 @@ class RecordingSignatureHost : public SignatureHost {
   // Runs `action` inside the callback of that name, after it is recorded.
   void During(const std::string& name, std::function<void()> action) { actions_[name] = std::move(action); }
 
-  void DeviceErrorNotification() override { Enter("DeviceErrorNotification"); }
-  void NewDataNotification() override { Enter("NewDataNotification"); }
-  Variant NextSignature() override {
-    Enter("NextSignature");
-    return next_result;
+  // Every member: records the call, runs the test's action, fails when asked,
+  // then answers with what the test set (Answer).
+#define PLUMETA_RECORDING_HOST_MEMBER(slot, dispid, Kind, Name, Cpp, Result, ...)                   \
+  PLUMETA_MT_RESULT(Result)                                                                         \
+  Cpp(PLUMETA_MT_FOR_EACH(PLUMETA_MT_CPP_PARAM, PLUMETA_MT_COMMA, __VA_ARGS__)) override {          \
+    Enter(#Name, {PLUMETA_MT_FOR_EACH(PLUMETA_RECORDING_HOST_ARG, PLUMETA_MT_COMMA, __VA_ARGS__)}); \
+    return Answer<PLUMETA_MT_RESULT(Result)>(#Name);                                                \
   }
-  Variant PreviousSignature() override {
-    Enter("PreviousSignature");
-    return previous_result;
-  }
-  bool NextSignatureEnabled() override {
-    Enter("NextSignatureEnabled");
-    return next_enabled;
-  }
-  bool PreviousSignatureEnabled() override {
-    Enter("PreviousSignatureEnabled");
-    return previous_enabled;
-  }
-  void Reserved7() override { Enter("Reserved7"); }
-  void DisplayClosing(bool closing) override { Enter("DisplayClosing", closing ? "(True)" : "(False)"); }
-  void Reserved9() override { Enter("Reserved9"); }
-  void ClearCurrent() override { Enter("ClearCurrent"); }
+#define PLUMETA_RECORDING_HOST_ARG(T, n, P) Format(n)
+  PLUMETA_SIGNATURE_HOST(PLUMETA_RECORDING_HOST_MEMBER)
+#undef PLUMETA_RECORDING_HOST_MEMBER
+#undef PLUMETA_RECORDING_HOST_ARG
 
  private:
-  void Enter(const std::string& name, const std::string& args = "") {
-    calls.push_back(name + args);
+  static std::string Format(bool b) { return b ? "True" : "False"; }
+
+  void Enter(const std::string& name, const std::vector<std::string>& args) {
+    std::string call = name;
+    for (std::size_t i = 0; i < args.size(); ++i) call += (i ? "," : "(") + args[i];
+    if (!args.empty()) call += ")";
+    calls.push_back(call);
     auto a = actions_.find(name);
     if (a != actions_.end()) a->second();
     auto f = failures_.find(name);
     if (f != failures_.end()) Raise(f->second);
   }
+  // What a member with a result answers: the test's value for it.
+  template <class R>
+  R Answer(const std::string& name) const {
+    if constexpr (std::is_same_v<R, bool>) {
+      return name == "NextSignatureEnabled" ? next_enabled : previous_enabled;
+    } else if constexpr (std::is_same_v<R, Variant>) {
+      return name == "NextSignature" ? next_result : previous_result;
+    }
+  }
+
   std::map<std::string, std::int32_t> failures_;
   std::map<std::string, std::function<void()>> actions_;
 };

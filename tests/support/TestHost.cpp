@@ -6,7 +6,24 @@
 #include <QTimer>
 #include <atomic>
 
+#include "adapters/qt/dbus/CallbackInterface.h"
+
 namespace plumeta::testing {
+
+namespace {
+
+// What a member answers unless the test says otherwise, by its result in the
+// callback interface's table: False for a Boolean, the Long 0 for a value,
+// nothing for the others (and for a member the table does not know).
+QVariantList DefaultAnswer(const QString& member) {
+  const bus::CallbackMethod* method = bus::FindCallbackMethod(member);
+  const QLatin1String result(method ? method->out_signature : "");
+  if (result == QLatin1String("b")) return {QVariant::fromValue(false)};
+  if (result == QLatin1String("v")) return {QVariant::fromValue(QDBusVariant(QVariant::fromValue(0)))};
+  return {};
+}
+
+}  // namespace
 
 class TestHost::Object : public QDBusVirtualObject {
  public:
@@ -34,13 +51,8 @@ class TestHost::Object : public QDBusVirtualObject {
     QDBusMessage reply;
     if (answer) {
       reply = answer(call, connection);
-    } else if (call.member().endsWith(QLatin1String("Enabled"))) {
-      reply = call.createReply(QVariant::fromValue(false));
-    } else if (call.member() == QLatin1String("NextSignature") ||
-               call.member() == QLatin1String("PreviousSignature")) {
-      reply = call.createReply(QVariant::fromValue(QDBusVariant(QVariant::fromValue(0))));
     } else {
-      reply = call.createReply();
+      reply = call.createReply(DefaultAnswer(call.member()));
     }
     if (delay == 0) {
       connection.send(reply);

@@ -2,14 +2,13 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusVariant>
 
-#include "adapters/qt/dbus/DeviceInterface.h"
+#include "adapters/qt/dbus/CallbackInterface.h"
 
 namespace plumeta::host {
 
 HostCallbackObject::HostCallbackObject(const bus::BusNames& names, Handlers handlers)
-    : names_(names), handlers_(std::move(handlers)) {}
+    : names_(names), answers_(std::move(handlers)) {}
 
 QString HostCallbackObject::introspect(const QString& path) const {
   return path == Path() ? bus::CallbackIntrospection(names_) : QString();
@@ -18,51 +17,27 @@ QString HostCallbackObject::introspect(const QString& path) const {
 bool HostCallbackObject::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
   if (message.type() != QDBusMessage::MethodCallMessage || message.path() != Path()) return false;
   if (!message.interface().isEmpty() && message.interface() != names_.CallbackInterface()) return false;
-  const QString member = message.member();
-  auto reply = [&](const QVariantList& out = {}) {
-    if (message.isReplyRequired()) connection.send(message.createReply(out));
-  };
-  auto bad = [&](const QString& text) {
-    if (message.isReplyRequired())
-      connection.send(
-          message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"), text));
-  };
-  const QString signature = message.signature();
-  if (member == QLatin1String("DisplayClosing")) {
-    if (signature != QLatin1String("b")) {
-      bad(QStringLiteral("DisplayClosing takes one Boolean"));
-      return true;
-    }
-    if (handlers_.display_closing) handlers_.display_closing(message.arguments().value(0).toBool());
-    reply();
-    return true;
-  }
-  if (!signature.isEmpty()) {
-    bad(QStringLiteral("%1 takes no arguments").arg(member));
-    return true;
-  }
-  if (member == QLatin1String("NewDataNotification")) {
-    if (handlers_.new_data) handlers_.new_data();
-    reply();
-  } else if (member == QLatin1String("ClearCurrent")) {
-    if (handlers_.clear_current) handlers_.clear_current();
-    reply();
-  } else if (member == QLatin1String("DeviceErrorNotification")) {
-    if (handlers_.device_error) handlers_.device_error();
-    reply();
-  } else if (member == QLatin1String("NextSignature") || member == QLatin1String("PreviousSignature")) {
-    reply({QVariant::fromValue(QDBusVariant(QVariant::fromValue(0)))});
-  } else if (member == QLatin1String("NextSignatureEnabled") ||
-             member == QLatin1String("PreviousSignatureEnabled")) {
-    reply({QVariant::fromValue(false)});
-  } else if (member == QLatin1String("Reserved7") || member == QLatin1String("Reserved9")) {
-    reply();
-  } else {
-    if (message.isReplyRequired())
-      connection.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
-                                               QStringLiteral("no method %1").arg(member)));
-  }
+  bus::ServeCallback(answers_, message, connection);
   return true;
+}
+
+void HostCallbackObject::Answers::DeviceErrorNotification() {
+  if (handlers_.device_error) handlers_.device_error();
+}
+void HostCallbackObject::Answers::NewDataNotification() {
+  if (handlers_.new_data) handlers_.new_data();
+}
+Variant HostCallbackObject::Answers::NextSignature() { return std::int32_t{0}; }
+Variant HostCallbackObject::Answers::PreviousSignature() { return std::int32_t{0}; }
+bool HostCallbackObject::Answers::NextSignatureEnabled() { return false; }
+bool HostCallbackObject::Answers::PreviousSignatureEnabled() { return false; }
+void HostCallbackObject::Answers::Reserved7() {}
+void HostCallbackObject::Answers::DisplayClosing(bool closing) {
+  if (handlers_.display_closing) handlers_.display_closing(closing);
+}
+void HostCallbackObject::Answers::Reserved9() {}
+void HostCallbackObject::Answers::ClearCurrent() {
+  if (handlers_.clear_current) handlers_.clear_current();
 }
 
 }  // namespace plumeta::host

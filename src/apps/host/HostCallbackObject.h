@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "adapters/qt/dbus/BusNames.h"
+#include "platform/SignatureHost.h"
 
 namespace plumeta::host {
 
@@ -34,8 +35,27 @@ class HostCallbackObject : public QDBusVirtualObject {
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
 
  private:
+  // The callback interface's members, answered by the handlers.
+  class Answers : public SignatureHost {
+   public:
+    explicit Answers(Handlers handlers) : handlers_(std::move(handlers)) {}
+    void DeviceErrorNotification() override;
+    void NewDataNotification() override;
+    Variant NextSignature() override;
+    Variant PreviousSignature() override;
+    bool NextSignatureEnabled() override;
+    bool PreviousSignatureEnabled() override;
+    void Reserved7() override;
+    void DisplayClosing(bool closing) override;
+    void Reserved9() override;
+    void ClearCurrent() override;
+
+   private:
+    Handlers handlers_;
+  };
+
   const bus::BusNames& names_;
-  Handlers handlers_;
+  Answers answers_;
 };
 
 }  // namespace plumeta::host

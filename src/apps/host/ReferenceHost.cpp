@@ -74,20 +74,11 @@ QDBusMessage ReferenceHost::Send(const QString& path, const QString& interface, 
   return bus::ApartmentCall(connection_, call, kCallMs);
 }
 
-std::optional<QVariantList> ReferenceHost::Call(const QString& member, const QVariantList& arguments) {
-  const QDBusMessage reply = Send(object_path_, names_.HostInterface(), member, arguments);
-  if (reply.type() != QDBusMessage::ReplyMessage) {
-    Step(member, QStringLiteral("FAILED %1: %2").arg(reply.errorName(), reply.errorMessage()));
-    Fail(QStringLiteral("%1 failed (%2)").arg(member, reply.errorMessage()));
-    return std::nullopt;
-  }
-  return reply.arguments();
-}
-
-std::optional<bool> ReferenceHost::CallBoolean(const QString& member, const QVariantList& arguments) {
-  const auto result = Call(member, arguments);
-  if (!result) return std::nullopt;
-  return result->value(0).toBool();
+bool ReferenceHost::Succeeded(const QString& member, const QDBusMessage& reply) {
+  if (reply.type() == QDBusMessage::ReplyMessage) return true;
+  Step(member, QStringLiteral("FAILED %1: %2").arg(reply.errorName(), reply.errorMessage()));
+  Fail(QStringLiteral("%1 failed (%2)").arg(member, reply.errorMessage()));
+  return false;
 }
 
 int ReferenceHost::Run() {
@@ -155,36 +146,36 @@ bool ReferenceHost::Road() {
     return Fail(QStringLiteral("no object (%1)").arg(created.errorMessage()));
   }
   object_path_ = created.arguments().value(0).value<QDBusObjectPath>().path();
+  device_.emplace(names_.edition(), object_path_, bus::ApartmentTransport(connection_, kCallMs));
   Step(QStringLiteral("CreateInstance"), object_path_);
 
-  const auto initialized = CallBoolean(QStringLiteral("Initialize"),
-                                       {QVariant::fromValue(QDBusObjectPath(HostCallbackObject::Path()))});
+  const auto initialized = Checked(device_->Initialize(QDBusObjectPath(HostCallbackObject::Path())));
   if (!initialized) return false;
   Step(QStringLiteral("Initialize(%1)").arg(HostCallbackObject::Path()), BooleanText(*initialized));
   if (!*initialized) return Fail(QStringLiteral("Initialize returned False"));
 
-  const auto detected = CallBoolean(QStringLiteral("DetectDevice"));
+  const auto detected = Checked(device_->DetectDevice());
   if (!detected) return false;
   Step(QStringLiteral("DetectDevice"), BooleanText(*detected));
   if (!*detected) return Fail(QStringLiteral("no pad could be opened (DetectDevice returned False)"));
 
-  const auto accepts = CallBoolean(QStringLiteral("AcceptsDisplayContent"));
+  const auto accepts = Checked(device_->AcceptsDisplayContent());
   if (!accepts) return false;
   Step(QStringLiteral("AcceptsDisplayContent"), BooleanText(*accepts));
   accepts_content_ = *accepts;
   if (*accepts) {
-    if (!Call(QStringLiteral("SetDisplayContent"), {options_.content})) return false;
+    if (!Checked(device_->SetDisplayContent(options_.content))) return false;
     Step(QStringLiteral("SetDisplayContent"), Quoted(options_.content));
   }
-  if (!Call(QStringLiteral("SetAnnotation"), {options_.annotation})) return false;
+  if (!Checked(device_->SetAnnotation(options_.annotation))) return false;
   Step(QStringLiteral("SetAnnotation"), Quoted(options_.annotation));
   const QString stamp = !options_.time_stamp.isEmpty()
                             ? options_.time_stamp
                             : QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-  if (!Call(QStringLiteral("SetTimeStamp"), {stamp})) return false;
+  if (!Checked(device_->SetTimeStamp(stamp))) return false;
   Step(QStringLiteral("SetTimeStamp"), Quoted(stamp));
 
-  const auto displayed = CallBoolean(QStringLiteral("Display"));
+  const auto displayed = Checked(device_->Display());
   if (!displayed) return false;
   Step(QStringLiteral("Display"), BooleanText(*displayed));
   if (!*displayed) return Fail(QStringLiteral("Display returned False"));
@@ -207,7 +198,7 @@ bool ReferenceHost::WaitForSigner() {
       return;
     }
     polling_ = true;
-    const auto ink = CallBoolean(QStringLiteral("NewDataCheck"));
+    const auto ink = Checked(device_->NewDataCheck());
     polling_ = false;
     if (!ink) {
       loop.quit();
@@ -230,27 +221,29 @@ bool ReferenceHost::WaitForSigner() {
 
 void ReferenceHost::FetchInsideCallback() {
   Fetched got;
-  const auto pen = Call(QStringLiteral("GetSigData"), {1, 0, 0});
+  std::int32_t pen_type = 1;
+  const auto pen = Checked(device_->GetSigData(pen_type, 0, 0));
   if (!pen) {
     fetch_failed_ = true;
     return;
   }
-  got.pen_data = pen->value(0).toString();
+  got.pen_data = *pen;
   Step(QStringLiteral("  GetSigData(1)"), QStringLiteral("pen data, %1 characters").arg(got.pen_data.size()));
-  const auto image = Call(QStringLiteral("GetSigData"), {3, options_.image_width, options_.image_height});
+  std::int32_t image_type = 3;
+  const auto image = Checked(device_->GetSigData(image_type, options_.image_width, options_.image_height));
   if (!image) {
     fetch_failed_ = true;
     return;
   }
-  got.base64_image = image->value(0).toString();
+  got.base64_image = *image;
   Step(QStringLiteral("  GetSigData(3)"),
        QStringLiteral("base64 image, %1 characters").arg(got.base64_image.size()));
-  const auto file = Call(QStringLiteral("GetImage"), {options_.image_width, options_.image_height});
+  const auto file = Checked(device_->GetImage(options_.image_width, options_.image_height));
   if (!file) {
     fetch_failed_ = true;
     return;
   }
-  got.image_file = file->value(0).toString();
+  got.image_file = *file;
   Step(QStringLiteral("  GetImage(%1,%2)").arg(options_.image_width).arg(options_.image_height),
        got.image_file.isEmpty() ? QStringLiteral("no file") : got.image_file);
   fetched_ = std::move(got);
@@ -290,28 +283,29 @@ bool ReferenceHost::SaveResults() {
 
 bool ReferenceHost::RoundTrip() {
   const QString& pen = fetched_->pen_data;
-  const auto bound = CallBoolean(QStringLiteral("SetSigData"), {1, pen, document_hash_});
+  const auto bound = Checked(device_->SetSigData(1, pen, document_hash_));
   if (!bound) return false;
   Step(QStringLiteral("SetSigData(1)"),
        BooleanText(*bound) + QStringLiteral(" (pen data bound to the document hash)"));
   if (!*bound) return Fail(QStringLiteral("the pen data could not be bound to the document hash"));
 
-  const auto saved = CallBoolean(QStringLiteral("SaveSigData"), {signature_windows_path_, document_hash_});
+  const auto saved = Checked(device_->SaveSigData(signature_windows_path_, document_hash_));
   if (!saved) return false;
   Step(QStringLiteral("SaveSigData"), BooleanText(*saved) + QStringLiteral(" -> ") + signature_windows_path_);
   if (!*saved) return Fail(QStringLiteral("the signature file could not be written"));
 
   if (!CheckRefusedUnderAnotherHash()) return false;
 
-  const auto loaded = CallBoolean(QStringLiteral("SetSigData"), {2, signature_windows_path_, document_hash_});
+  const auto loaded = Checked(device_->SetSigData(2, signature_windows_path_, document_hash_));
   if (!loaded) return false;
   Step(QStringLiteral("SetSigData(2)"),
        BooleanText(*loaded) + QStringLiteral(" (loaded back under its hash)"));
   if (!*loaded) return Fail(QStringLiteral("the signature file did not load back"));
 
-  const auto again = Call(QStringLiteral("GetSigData"), {1, 0, 0});
+  std::int32_t pen_type = 1;
+  const auto again = Checked(device_->GetSigData(pen_type, 0, 0));
   if (!again) return false;
-  const bool same = again->value(0).toString() == pen;
+  const bool same = *again == pen;
   Step(QStringLiteral("GetSigData(1)"),
        same ? QStringLiteral("the same pen data as signed") : QStringLiteral("OTHER pen data than signed"));
   return same || Fail(QStringLiteral("the signature file gave other pen data"));
@@ -338,14 +332,14 @@ void ReferenceHost::ShowDocumentAgain() {
   polling_ = true;
   // As at the start: open the pad (it may have been unplugged and plugged in
   // since, losing what its LCD held), give it the document and show it.
-  const auto detected = CallBoolean(QStringLiteral("DetectDevice"));
+  const auto detected = Checked(device_->DetectDevice());
   std::optional<bool> displayed;
   if (detected && *detected) {
     Step(QStringLiteral("DetectDevice"), BooleanText(true));
-    if (accepts_content_ && Call(QStringLiteral("SetDisplayContent"), {options_.content})) {
+    if (accepts_content_ && Checked(device_->SetDisplayContent(options_.content))) {
       Step(QStringLiteral("SetDisplayContent"), Quoted(options_.content));
     }
-    if (failure_.isEmpty()) displayed = CallBoolean(QStringLiteral("Display"));
+    if (failure_.isEmpty()) displayed = Checked(device_->Display());
   } else if (detected) {
     Step(QStringLiteral("DetectDevice"),
          QStringLiteral("False (no pad: plug it in, then press Clear on the capture window)"));
@@ -368,7 +362,7 @@ bool ReferenceHost::CheckRefusedUnderAnotherHash() {
     return true;
   }
   const QString other_hash = Sha256Hex(QStringLiteral("another document"));
-  const auto other = CallBoolean(QStringLiteral("SetSigData"), {2, signature_windows_path_, other_hash});
+  const auto other = Checked(device_->SetSigData(2, signature_windows_path_, other_hash));
   if (!other) return false;
   Step(QStringLiteral("SetSigData(2) other hash"),
        BooleanText(*other) + QStringLiteral(" (refused, as it must be)"));
@@ -377,9 +371,9 @@ bool ReferenceHost::CheckRefusedUnderAnotherHash() {
 }
 
 void ReferenceHost::End() {
-  if (object_path_.isEmpty()) return;
-  if (Call(QStringLiteral("Terminate"))) Step(QStringLiteral("Terminate"));
-  if (Call(QStringLiteral("Release"))) Step(QStringLiteral("Release"));
+  if (!device_) return;
+  if (Checked(device_->Terminate())) Step(QStringLiteral("Terminate"));
+  if (Checked(device_->Release())) Step(QStringLiteral("Release"));
 }
 
 void ReferenceHost::Summary(bool signed_ok) {

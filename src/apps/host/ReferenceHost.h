@@ -12,6 +12,7 @@
 #include "HostFiles.h"
 #include "HostOptions.h"
 #include "adapters/qt/dbus/BusNames.h"
+#include "adapters/qt/dbus/DeviceProxy.h"
 
 namespace plumeta::host {
 
@@ -52,10 +53,17 @@ class ReferenceHost {
     QString image_file;
   };
 
-  // One call to the device object (or the class object when `path` is given);
-  // prints a failure and returns nothing when it fails.
-  std::optional<QVariantList> Call(const QString& member, const QVariantList& arguments = {});
-  std::optional<bool> CallBoolean(const QString& member, const QVariantList& arguments = {});
+  // The result of a call to the device object, or nothing when it failed
+  // (printed as a step); for a member without a result, whether it succeeded.
+  template <class T>
+  std::optional<T> Checked(const bus::Reply<T>& reply) {
+    if (!Succeeded(reply.member, reply.message)) return std::nullopt;
+    return reply.value;
+  }
+  bool Checked(const bus::Reply<void>& reply) { return Succeeded(reply.member, reply.message); }
+  // Returns whether a reply is no error; prints and keeps the failure otherwise.
+  bool Succeeded(const QString& member, const QDBusMessage& reply);
+  // One call to the class object.
   QDBusMessage Send(const QString& path, const QString& interface, const QString& member,
                     const QVariantList& arguments);
 
@@ -89,6 +97,8 @@ class ReferenceHost {
   bus::BusNames names_;
   HostFiles files_;
   QString object_path_;
+  // The device object, once created.
+  std::optional<bus::DeviceProxy> device_;
   QString document_hash_;
   QString stem_;
   std::optional<Fetched> fetched_;

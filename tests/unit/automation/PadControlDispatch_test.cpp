@@ -57,3 +57,147 @@ TEST(PadControlDispatch, TheFakeFailsAMemberOnRequest) {
 
 }  // namespace
 }  // namespace plumeta
+
+namespace plumeta {
+namespace {
+
+using members::Type;
+
+// Arguments for a row's parameters and the text the recording fake shows for
+// them: Longs 1, 2, ..., texts "t1", "t2", ..., Booleans True, Doubles 2.5.
+struct Arguments {
+  std::vector<Variant> values;
+  std::string text;
+};
+
+Arguments ArgumentsFor(const pad::MemberInfo& m) {
+  Arguments a;
+  auto add = [&](Variant v, const std::string& shown) {
+    a.values.push_back(std::move(v));
+    a.text += (a.text.empty() ? "" : ",") + shown;
+  };
+  for (int i = 0; i < m.param_count; ++i) {
+    const std::int32_t n = i + 1;
+    switch (m.params[static_cast<std::size_t>(i)].type) {
+      case Type::Long:
+        add(n, std::to_string(n));
+        break;
+      case Type::String:
+        add(u"t" + FromUtf8(std::to_string(n)), "\"t" + std::to_string(n) + "\"");
+        break;
+      case Type::Boolean:
+        add(true, "True");
+        break;
+      case Type::Double:
+        add(2.5, "2.5");
+        break;
+      case Type::SevenLongs:
+        for (std::int32_t k = 1; k <= 7; ++k) add(k, std::to_string(k));
+        break;
+      default:
+        ADD_FAILURE() << "no test argument for a parameter of " << m.name;
+    }
+  }
+  return a;
+}
+
+// A new value for a property of the row's type, and how the fake shows it.
+std::pair<Variant, std::string> ValueFor(const pad::MemberInfo& m) {
+  switch (m.type) {
+    case Type::Long:
+      return {std::int32_t{7}, "7"};
+    case Type::String:
+      return {String(u"v"), "\"v\""};
+    case Type::Boolean:
+      return {true, "True"};
+    case Type::Double:
+      return {2.5, "2.5"};
+    default:
+      ADD_FAILURE() << "no test value for " << m.name;
+      return {Empty{}, ""};
+  }
+}
+
+std::int32_t ErrorOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const AutomationError& e) {
+    return e.Number();
+  }
+  return 0;
+}
+
+// Every row of the pad control's table, reached by its name and by its id
+// (when it has one), ends in its own typed member with its arguments in
+// order, as the recording fake shows; a member that cannot be written (a
+// read-only property, a method) refuses a put with 438.
+TEST(PadControlDispatch, EveryRowOfTheTableIsReachedByNameAndById) {
+  for (const pad::MemberInfo& m : pad::kMembers) {
+    SCOPED_TRACE(std::string(m.name));
+    const String name = FromUtf8(std::string(m.name));
+    const std::string recorded =
+        m.kind == pad::MemberKind::MethodById ? "#" + std::to_string(m.id) : std::string(m.name);
+    using Route = std::function<Variant(Dispatch&, InvokeKind, std::vector<Variant>&)>;
+    std::vector<Route> routes = {[&](Dispatch& d, InvokeKind kind, std::vector<Variant>& args) {
+      return d.InvokeByName(name, kind, args);
+    }};
+    if (m.id != -1) {
+      routes.push_back([&](Dispatch& d, InvokeKind kind, std::vector<Variant>& args) {
+        return d.InvokeById(m.id, kind, args);
+      });
+    }
+    for (const Route& route : routes) {
+      fakes::FakePadControl pad;
+      std::vector<Variant> none;
+      switch (m.kind) {
+        case pad::MemberKind::Property: {
+          auto [value, shown] = ValueFor(m);
+          std::vector<Variant> args{value};
+          route(pad, InvokeKind::PropertyPut, args);
+          route(pad, InvokeKind::PropertyGet, none);
+          EXPECT_EQ(pad.AllCalls(), (std::vector<std::string>{recorded + "=" + shown, recorded + "?"}));
+          break;
+        }
+        case pad::MemberKind::PropertyGet: {
+          route(pad, InvokeKind::PropertyGet, none);
+          EXPECT_EQ(pad.AllCalls(), std::vector<std::string>{recorded + "?"});
+          std::vector<Variant> args{std::int32_t{1}};
+          EXPECT_EQ(ErrorOf([&] { route(pad, InvokeKind::PropertyPut, args); }), 438);
+          break;
+        }
+        case pad::MemberKind::Method:
+        case pad::MemberKind::MethodById: {
+          Arguments a = ArgumentsFor(m);
+          route(pad, InvokeKind::Method, a.values);
+          EXPECT_EQ(pad.AllCalls(), std::vector<std::string>{recorded + "(" + a.text + ")"});
+          std::vector<Variant> args{std::int32_t{1}};
+          EXPECT_EQ(ErrorOf([&] { route(pad, InvokeKind::PropertyPut, args); }), 438);
+          break;
+        }
+      }
+    }
+  }
+}
+
+// The ids without a fixed role reach the control's GetUnnamed, PutUnnamed and
+// CallUnnamed; an id that is in no row is no member.
+TEST(PadControlDispatch, EveryUnnamedIdIsReadWrittenAndCalled) {
+  for (const DispId id : pad::kUnnamedIds) {
+    SCOPED_TRACE(id);
+    fakes::FakePadControl pad;
+    const std::string shown = "#" + std::to_string(id);
+    std::vector<Variant> value{true};
+    pad.InvokeById(id, InvokeKind::PropertyPut, value);
+    std::vector<Variant> none;
+    EXPECT_EQ(pad.InvokeById(id, InvokeKind::PropertyGet, none), Variant(true));
+    std::vector<Variant> one{std::int32_t{1}};
+    pad.InvokeById(id, InvokeKind::Method, one);
+    EXPECT_EQ(pad.AllCalls(), (std::vector<std::string>{shown + "=True", shown + "?", shown + "(1)"}));
+  }
+  fakes::FakePadControl pad;
+  std::vector<Variant> none;
+  EXPECT_EQ(ErrorOf([&] { pad.InvokeById(4, InvokeKind::Method, none); }), 438);
+}
+
+}  // namespace
+}  // namespace plumeta

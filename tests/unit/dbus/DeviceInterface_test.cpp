@@ -9,6 +9,8 @@
 #include <map>
 
 #include "adapters/qt/dbus/BusNames.h"
+#include "platform/HostInterfaceMembers.h"
+#include "platform/SignatureHostMembers.h"
 
 namespace plumeta::bus {
 namespace {
@@ -125,6 +127,65 @@ TEST(DeviceInterface, EveryBuildIntrospectsItsInterfacesAndIdentifiers) {
 
     EXPECT_EQ(names.BusName(), ToQString(e->prog_id));
     EXPECT_EQ(names.ClassObjectPath(), QLatin1Char('/') + ToQString(e->class_name));
+  }
+}
+
+// The bus form of a table's member, from its description: the in arguments'
+// types, then the out arguments' (the result, then each by-reference
+// parameter but a property put's).
+QStringList ArgsOf(const members::Member& m) {
+  auto sig = [&](members::Type t) -> QString {
+    switch (t) {
+      case members::Type::Boolean:
+        return QStringLiteral("b");
+      case members::Type::Long:
+        return QStringLiteral("i");
+      case members::Type::String:
+        return QStringLiteral("s");
+      case members::Type::Variant:
+        return QStringLiteral("v");
+      case members::Type::Object:
+        return QStringLiteral("o");
+      default:
+        ADD_FAILURE() << "no bus type for a parameter of " << m.name;
+        return QString();
+    }
+  };
+  QStringList args;
+  for (int i = 0; i < m.param_count; ++i) args << QStringLiteral("in:") + sig(m.params[i].type);
+  if (m.result != members::Type::Void) args << QStringLiteral("out:") + sig(m.result);
+  for (int i = 0; i < m.param_count; ++i) {
+    if (m.params[i].pass == members::Pass::ByRef && m.kind != members::Kind::PropertyPut)
+      args << QStringLiteral("out:") + sig(m.params[i].type);
+  }
+  return args;
+}
+
+QString NameOf(const members::Member& m) { return QString::fromLatin1(m.cpp_name.data(), m.cpp_name.size()); }
+
+// Every interface on the bus lists the members of its table in slot order,
+// under the C++ names, with the arguments the table's types give.
+TEST(DeviceInterface, TheInterfacesFollowTheirMemberTables) {
+  const BusNames names(editions::k2014);
+  const Introspected device = Read(DeviceIntrospection(names));
+  const Introspected callback = Read(CallbackIntrospection(names));
+  struct Case {
+    const Introspected::Interface& interface;
+    std::span<const members::Member> table;
+    bool release;
+  };
+  for (const Case& c :
+       {Case{device.interfaces.at(names.HostInterface()), members::kHostInterface, true},
+        Case{device.interfaces.at(names.DefaultInterface()), members::kDefaultInterface, true},
+        Case{callback.interfaces.at(names.CallbackInterface()), members::kSignatureHost, false}}) {
+    QStringList expected;
+    for (const members::Member& m : c.table) {
+      expected << NameOf(m);
+      const auto args = c.interface.args.find(NameOf(m));
+      EXPECT_EQ(args == c.interface.args.end() ? QStringList() : args->second, ArgsOf(m)) << m.name;
+    }
+    if (c.release) expected << QStringLiteral("Release");
+    EXPECT_EQ(c.interface.methods, expected);
   }
 }
 

@@ -26,8 +26,11 @@ QVariantList BusSignatureHost::Call(const QString& member, const QVariantList& a
   return reply.arguments();
 }
 
-Variant BusSignatureHost::ValueResult(const QString& member) {
-  const QVariantList result = Call(member);
+template <>
+void BusSignatureHost::ResultOf<void>(const QVariantList&) {}
+
+template <>
+Variant BusSignatureHost::ResultOf<Variant>(const QVariantList& result) {
   // The device ignores the value; any single plain value is taken.
   if (result.size() != 1) Raise(err::kTypeMismatch);
   if (result[0].metaType() == QMetaType::fromType<QDBusVariant>()) {
@@ -40,27 +43,22 @@ Variant BusSignatureHost::ValueResult(const QString& member) {
   return Empty{};
 }
 
-bool BusSignatureHost::BooleanResult(const QString& member) {
-  const QVariantList result = Call(member);
+template <>
+bool BusSignatureHost::ResultOf<bool>(const QVariantList& result) {
   if (result.size() != 1 || result[0].metaType().id() != QMetaType::Bool) Raise(err::kTypeMismatch);
   return result[0].toBool();
 }
 
-void BusSignatureHost::DeviceErrorNotification() { Call(QStringLiteral("DeviceErrorNotification")); }
-void BusSignatureHost::NewDataNotification() { Call(QStringLiteral("NewDataNotification")); }
-Variant BusSignatureHost::NextSignature() { return ValueResult(QStringLiteral("NextSignature")); }
-Variant BusSignatureHost::PreviousSignature() { return ValueResult(QStringLiteral("PreviousSignature")); }
-bool BusSignatureHost::NextSignatureEnabled() {
-  return BooleanResult(QStringLiteral("NextSignatureEnabled"));
-}
-bool BusSignatureHost::PreviousSignatureEnabled() {
-  return BooleanResult(QStringLiteral("PreviousSignatureEnabled"));
-}
-void BusSignatureHost::Reserved7() { Call(QStringLiteral("Reserved7")); }
-void BusSignatureHost::DisplayClosing(bool closing) {
-  Call(QStringLiteral("DisplayClosing"), {QVariant::fromValue(closing)});
-}
-void BusSignatureHost::Reserved9() { Call(QStringLiteral("Reserved9")); }
-void BusSignatureHost::ClearCurrent() { Call(QStringLiteral("ClearCurrent")); }
+// Each member of PLUMETA_SIGNATURE_HOST: a call of its name with its
+// arguments, and its result read from the reply.
+#define PLUMETA_BUS_SIGNATURE_HOST_ARG(T, n, P) QVariant::fromValue(n)
+#define PLUMETA_BUS_SIGNATURE_HOST_DEFINE(slot, dispid, Kind, Name, Cpp, Result, ...)                \
+  PLUMETA_MT_RESULT(Result)                                                                          \
+  BusSignatureHost::Cpp(PLUMETA_MT_FOR_EACH(PLUMETA_MT_CPP_PARAM, PLUMETA_MT_COMMA, __VA_ARGS__)) {  \
+    return ResultOf<PLUMETA_MT_RESULT(Result)>(                                                      \
+        Call(QStringLiteral(#Cpp),                                                                   \
+             {PLUMETA_MT_FOR_EACH(PLUMETA_BUS_SIGNATURE_HOST_ARG, PLUMETA_MT_COMMA, __VA_ARGS__)})); \
+  }
+PLUMETA_SIGNATURE_HOST(PLUMETA_BUS_SIGNATURE_HOST_DEFINE)
 
 }  // namespace plumeta::bus

@@ -2,108 +2,103 @@
 
 #include <QDBusVariant>
 #include <QStringList>
-#include <array>
+#include <cstring>
+#include <type_traits>
 
+#include "adapters/qt/dbus/BusMembers.h"
 #include "adapters/qt/dbus/BusVariant.h"
+#include "adapters/qt/dbus/Introspection.h"
 #include "device/PlumetaZEVDevice.h"
+#include "platform/HostInterfaceMembers.h"
 
 namespace plumeta::bus {
 namespace {
 
 using Kind = DeviceInterfaceKind;
-using Args = QVariantList;
-using Ctx = DeviceCallContext;
 
-String Text(const QVariant& v) { return FromQString(v.toString()); }
-std::int32_t Int(const QVariant& v) { return static_cast<std::int32_t>(v.toInt()); }
-Variant Var(const QVariant& v) { return FromBusVariant(v.value<QDBusVariant>()); }
+// An in argument as the device method's parameter takes it; an object path
+// is the caller's callback object there.
+template <class T>
+T In(const QVariant& v, const DeviceCallContext& context);
+template <>
+[[maybe_unused]] bool In(const QVariant& v, const DeviceCallContext&) {
+  return v.toBool();
+}
+template <>
+std::int32_t In(const QVariant& v, const DeviceCallContext&) {
+  return static_cast<std::int32_t>(v.toInt());
+}
+template <>
+String In(const QVariant& v, const DeviceCallContext&) {
+  return FromQString(v.toString());
+}
+template <>
+Variant In(const QVariant& v, const DeviceCallContext&) {
+  return FromBusVariant(v.value<QDBusVariant>());
+}
+template <>
+SignatureHostRef In(const QVariant& v, const DeviceCallContext& context) {
+  return context.host(v.value<QDBusObjectPath>());
+}
+
+// An out argument.
 QVariant Out(bool b) { return QVariant::fromValue(b); }
+QVariant Out(std::int32_t i) { return QVariant::fromValue(static_cast<int>(i)); }
 QVariant Out(const String& s) { return QVariant::fromValue(ToQString(s)); }
+QVariant Out(const Variant& v) { return QVariant::fromValue(ToBusVariant(v)); }
 
-const std::array<DeviceMethod, 22> kMethods{{
-    {Kind::kHost, "Initialize", "o", "SignatureHost", "b", "result",
-     [](PlumetaZEVDevice& d, const Args& a, const Ctx& c) -> Args {
-       return {Out(d.Initialize(c.host(a[0].value<QDBusObjectPath>())))};
-     }},
-    {Kind::kHost, "DetectDevice", "", "", "b", "result",
-     [](PlumetaZEVDevice& d, const Args&, const Ctx&) -> Args { return {Out(d.DetectDevice())}; }},
-    {Kind::kHost, "GetImage", "ii", "ImageXSize,ImageYSize", "s", "result",
-     [](PlumetaZEVDevice& d, const Args& a, const Ctx&) -> Args {
-       return {Out(d.GetImage(Int(a[0]), Int(a[1])))};
-     }},
-    {Kind::kHost, "NewDataCheck", "", "", "b", "result",
-     [](PlumetaZEVDevice& d, const Args&, const Ctx&) -> Args { return {Out(d.NewDataCheck())}; }},
-    {Kind::kHost, "SaveSigData", "ss", "i_SigPath,DocumentHash", "b", "result",
-     [](PlumetaZEVDevice& d, const Args& a, const Ctx&) -> Args {
-       return {Out(d.SaveSigData(Text(a[0]), Text(a[1])))};
-     }},
-    {Kind::kHost, "GetSigData", "iii", "DataType,ImageXSize,ImageYSize", "si", "result,DataType",
-     [](PlumetaZEVDevice& d, const Args& a, const Ctx&) -> Args {
-       std::int32_t data_type = Int(a[0]);
-       const String result = d.GetSigData(data_type, Int(a[1]), Int(a[2]));
-       return {Out(result), QVariant::fromValue(static_cast<int>(data_type))};
-     }},
-    {Kind::kHost, "SetSigData", "iss", "DataType,data,DocumentHash", "b", "result",
-     [](PlumetaZEVDevice& d, const Args& a, const Ctx&) -> Args {
-       return {Out(d.SetSigData(Int(a[0]), Text(a[1]), Text(a[2])))};
-     }},
-    {Kind::kHost, "Terminate", "", "", "", "",
-     [](PlumetaZEVDevice& d, const Args&, const Ctx&) -> Args {
-       d.Terminate();
-       return {};
-     }},
-    {Kind::kHost, "ClearPadDisplay", "", "", "", "",
-     [](PlumetaZEVDevice& d, const Args&, const Ctx&) -> Args {
-       d.ClearPadDisplay();
-       return {};
-     }},
-    {Kind::kHost, "AcceptsDisplayContent", "", "", "b", "result",
-     [](PlumetaZEVDevice& d, const Args&, const Ctx&) -> Args { return {Out(d.AcceptsDisplayContent())}; }},
-    {Kind::kHost, "SetDisplayContent", "s", "RHS", "", "",
-     [](PlumetaZEVDevice& d, const Args& a, const Ctx&) -> Args {
-       String rhs = Text(a[0]);
-       d.SetDisplayContent(rhs);
-       return {};
-     }},
-    {Kind::kHost, "Display", "", "", "b", "result",
-     [](PlumetaZEVDevice& d, const Args&, const Ctx&) -> Args { return {Out(d.Display())}; }},
-    {Kind::kHost, "Hide", "", "", "", "",
-     [](PlumetaZEVDevice& d, const Args&, const Ctx&) -> Args {
-       d.Hide();
-       return {};
-     }},
-    {Kind::kHost, "SetAnnotation", "s", "newAnnotation", "", "",
-     [](PlumetaZEVDevice& d, const Args& a, const Ctx&) -> Args {
-       d.SetAnnotation(Text(a[0]));
-       return {};
-     }},
-    {Kind::kHost, "SetTimeStamp", "s", "newTimeStamp", "", "",
-     [](PlumetaZEVDevice& d, const Args& a, const Ctx&) -> Args {
-       d.SetTimeStamp(Text(a[0]));
-       return {};
-     }},
-    {Kind::kHost, "TimeStamp", "", "", "s", "result",
-     [](PlumetaZEVDevice& d, const Args&, const Ctx&) -> Args { return {Out(d.TimeStamp())}; }},
-    {Kind::kHost, "DisableCapture", "", "", "", "",
-     [](PlumetaZEVDevice& d, const Args&, const Ctx&) -> Args {
-       d.DisableCapture();
-       return {};
-     }},
-    {Kind::kHost, "ActivelySigning", "", "", "b", "result",
-     [](PlumetaZEVDevice& d, const Args&, const Ctx&) -> Args { return {Out(d.ActivelySigning())}; }},
-    {Kind::kHost, "DoCommand", "svvv", "FunctionName,Attachment1,Attachment2,Attachment3", "v", "result",
-     [](PlumetaZEVDevice& d, const Args& a, const Ctx&) -> Args {
-       const Variant a1 = Var(a[1]), a2 = Var(a[2]), a3 = Var(a[3]);
-       return {QVariant::fromValue(ToBusVariant(d.DoCommand(Text(a[0]), a1, a2, a3)))};
-     }},
-    {Kind::kDefault, "m_SignCaptureForm_RetriggerNewData", "", "", "", "",
-     [](PlumetaZEVDevice& d, const Args&, const Ctx&) -> Args {
-       d.m_SignCaptureForm_RetriggerNewData();
-       return {};
-     }},
-    {Kind::kHost, "Release", "", "", "", "", nullptr},
-    {Kind::kDefault, "Release", "", "", "", "", nullptr},
-}};
+// The out arguments that a call's result gives: none for a member without one.
+template <class Call>
+QVariantList Results(Call call) {
+  if constexpr (std::is_void_v<decltype(call())>) {
+    call();
+    return {};
+  } else {
+    return {Out(call())};
+  }
+}
+
+// A row of a member table as a method of the device object: its names and
+// signatures (adapters/qt/dbus/BusMembers.h), and a call of the device's
+// CppName with the in arguments, each held in a local of the parameter's name,
+// which is sent back afterwards when it is a by-reference parameter.
+#define PLUMETA_DEVICE_LOCAL(i, T, n, P) \
+  PLUMETA_MT_VALUE(T) n = In<PLUMETA_MT_VALUE(T)>(arguments[i], context);
+#define PLUMETA_DEVICE_SEND_BACK(T, n) out << Out(n);
+#define PLUMETA_DEVICE_BACK_Method(T, n, P) PLUMETA_BUS_BACK_Method(PLUMETA_DEVICE_SEND_BACK, T, n, P)
+#define PLUMETA_DEVICE_BACK_PropertyGet(T, n, P) \
+  PLUMETA_BUS_BACK_PropertyGet(PLUMETA_DEVICE_SEND_BACK, T, n, P)
+#define PLUMETA_DEVICE_BACK_PropertyPut(T, n, P)
+#define PLUMETA_DEVICE_METHOD(Interface, slot, dispid, Kind, Name, Cpp, Result, ...)                 \
+  DeviceMethod{                                                                                      \
+      Interface,                                                                                     \
+      #Cpp,                                                                                          \
+      PLUMETA_BUS_IN_SIGNATURE(__VA_ARGS__),                                                         \
+      PLUMETA_BUS_IN_NAMES(__VA_ARGS__),                                                             \
+      PLUMETA_BUS_OUT_SIGNATURE(Kind, Result, __VA_ARGS__),                                          \
+      PLUMETA_BUS_OUT_NAMES(Kind, Result, __VA_ARGS__),                                              \
+      [](PlumetaZEVDevice& device, const QVariantList& arguments,                                    \
+         const DeviceCallContext& context) -> QVariantList {                                         \
+        (void)arguments;                                                                             \
+        (void)context;                                                                               \
+        PLUMETA_MT_FOR_EACH_INDEXED(PLUMETA_DEVICE_LOCAL, PLUMETA_MT_NOTHING, __VA_ARGS__)           \
+        QVariantList out = Results([&] {                                                             \
+          return device.Cpp(PLUMETA_MT_FOR_EACH(PLUMETA_MT_CPP_ARG, PLUMETA_MT_COMMA, __VA_ARGS__)); \
+        });                                                                                          \
+        PLUMETA_MT_FOR_EACH(PLUMETA_DEVICE_BACK_##Kind, PLUMETA_MT_NOTHING, __VA_ARGS__)             \
+        return out;                                                                                  \
+      }},
+#define PLUMETA_DEVICE_HOST_METHOD(...) PLUMETA_DEVICE_METHOD(Kind::kHost, __VA_ARGS__)
+#define PLUMETA_DEVICE_DEFAULT_METHOD(...) PLUMETA_DEVICE_METHOD(Kind::kDefault, __VA_ARGS__)
+
+// The host interface's rows in slot order, the default interface's, then
+// Release on each (the server's own method, which the device does not see).
+const DeviceMethod kMethods[] = {
+    PLUMETA_HOST_INTERFACE(PLUMETA_DEVICE_HOST_METHOD)  //
+    PLUMETA_DEFAULT_INTERFACE(PLUMETA_DEVICE_DEFAULT_METHOD)
+        DeviceMethod{Kind::kHost, "Release", "", "", "", "", nullptr},
+    DeviceMethod{Kind::kDefault, "Release", "", "", "", "", nullptr},
+};
 
 const QString& InterfaceName(const BusNames& names, Kind kind) {
   return kind == Kind::kHost ? names.HostInterface() : names.DefaultInterface();
@@ -113,23 +108,12 @@ QString Annotation(const char* name, const QString& value) {
   return QStringLiteral("      <annotation name=\"%1\" value=\"%2\"/>\n").arg(QLatin1String(name), value);
 }
 
-// The <arg> lines of one direction: one per signature element, named in order.
-QString ArgLines(const char* signature, const char* names, const char* direction) {
-  QString xml;
-  const QStringList arg_names = QString::fromLatin1(names).split(QLatin1Char(','), Qt::SkipEmptyParts);
-  const QString types = QString::fromLatin1(signature);
-  for (qsizetype i = 0; i < types.size(); ++i) {
-    xml += QStringLiteral("      <arg name=\"%1\" type=\"%2\" direction=\"%3\"/>\n")
-               .arg(arg_names.value(i), types.mid(i, 1), QLatin1String(direction));
-  }
-  return xml;
-}
-
 QString MethodXml(const BusNames& names, const DeviceMethod& m) {
   QString xml = QStringLiteral("    <method name=\"%1\">\n").arg(QLatin1String(m.name));
-  xml += ArgLines(m.in_signature, m.in_names, "in");
-  xml += ArgLines(m.out_signature, m.out_names, "out");
-  if (QLatin1String(m.name) == QLatin1String("Initialize")) {
+  xml += IntrospectionArgs(m.in_signature, m.in_names, "in");
+  xml += IntrospectionArgs(m.out_signature, m.out_names, "out");
+  // The method that takes the caller's callback object names its interface.
+  if (std::strchr(m.in_signature, 'o') != nullptr) {
     xml += Annotation("com.plumeta.CallbackInterface", names.CallbackInterface());
     xml += Annotation("com.plumeta.CallbackIID", BracedGuid(names.edition().callback_iid));
   }
@@ -174,43 +158,11 @@ QString ClassObjectIntrospection(const BusNames& names) {
   xml += QStringLiteral("    <annotation name=\"com.plumeta.ProgID\" value=\"%1\"/>\n")
              .arg(ToQString(e.prog_id));
   xml += QStringLiteral("    <method name=\"CreateInstance\">\n");
-  xml += ArgLines("o", "object", "out");
+  xml += IntrospectionArgs("o", "object", "out");
   xml += QStringLiteral("    </method>\n");
   xml += QStringLiteral("    <method name=\"CLSID\">\n");
-  xml += ArgLines("s", "result", "out");
+  xml += IntrospectionArgs("s", "result", "out");
   xml += QStringLiteral("    </method>\n");
-  xml += QStringLiteral("  </interface>\n");
-  return xml;
-}
-
-QString CallbackIntrospection(const BusNames& names) {
-  struct Callback {
-    const char* name;
-    const char* in;
-    const char* in_names;
-    const char* out;
-  };
-  static constexpr Callback kCallbacks[] = {
-      {"DeviceErrorNotification", "", "", ""},
-      {"NewDataNotification", "", "", ""},
-      {"NextSignature", "", "", "v"},
-      {"PreviousSignature", "", "", "v"},
-      {"NextSignatureEnabled", "", "", "b"},
-      {"PreviousSignatureEnabled", "", "", "b"},
-      {"Reserved7", "", "", ""},
-      {"DisplayClosing", "b", "closing", ""},
-      {"Reserved9", "", "", ""},
-      {"ClearCurrent", "", "", ""},
-  };
-  QString xml = QStringLiteral("  <interface name=\"%1\">\n").arg(names.CallbackInterface());
-  xml += QStringLiteral("    <annotation name=\"com.plumeta.IID\" value=\"%1\"/>\n")
-             .arg(BracedGuid(names.edition().callback_iid));
-  for (const Callback& c : kCallbacks) {
-    xml += QStringLiteral("    <method name=\"%1\">\n").arg(QLatin1String(c.name));
-    xml += ArgLines(c.in, c.in_names, "in");
-    xml += ArgLines(c.out, "result", "out");
-    xml += QStringLiteral("    </method>\n");
-  }
   xml += QStringLiteral("  </interface>\n");
   return xml;
 }

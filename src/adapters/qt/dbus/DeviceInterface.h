@@ -7,6 +7,7 @@
 #include <span>
 
 #include "adapters/qt/dbus/BusNames.h"
+#include "adapters/qt/dbus/CallbackInterface.h"
 #include "platform/SignatureHost.h"
 
 namespace plumeta {
@@ -16,7 +17,9 @@ class PlumetaZEVDevice;
 namespace plumeta::bus {
 
 // The device object's two interfaces on the bus, as one table that gives
-// both the introspection data and the dispatch:
+// both the introspection data and the dispatch. The table is made from the
+// rows of PLUMETA_HOST_INTERFACE and PLUMETA_DEFAULT_INTERFACE
+// (platform/HostInterfaceMembers.h) by the rules of adapters/qt/dbus/BusMembers.h:
 //
 // "<TypeLibrary>.<Interface>" carries the host interface's nineteen methods in
 // slot order. A property get is a method of the property's name
@@ -79,9 +82,5 @@ QString DeviceIntrospection(const BusNames& names);
 // the class's CLSID, type library identifier and ProgID as annotations
 // ("com.plumeta.CLSID", "com.plumeta.LIBID", "com.plumeta.ProgID").
 QString ClassObjectIntrospection(const BusNames& names);
-
-// The interface that a host's callback object exports, for hosts to implement
-// ("com.plumeta.IID" is the edition's callback interface identifier).
-QString CallbackIntrospection(const BusNames& names);
 
 }  // namespace plumeta::bus
