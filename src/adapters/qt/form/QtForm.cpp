@@ -13,10 +13,11 @@
 #include "adapters/qt/QtPictureLoader.h"
 #include "adapters/qt/QtText.h"
 #include "adapters/qt/form/QtFormToolkit.h"
-#include "pad/ScrivexControl.h"
-#include "pad/VirtualPadDevice.h"
+#include "adapters/qt/pad/ViewOf.h"
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
+#include "pad/ScrivexControl.h"
+#include "pad/VirtualPadDevice.h"
 
 namespace plumeta::form {
 
@@ -183,8 +184,8 @@ void QtForm::BuildControl(Control& c) {
     }
     case ControlKind::kHosted: {
       c.hosted = d.hosted;
-      if (const auto pad = std::dynamic_pointer_cast<pad::ScrivexControl>(d.hosted)) {
-        c.widget = pad->Widget();
+      if (QWidget* view = pad::qt::ViewOf(d.hosted)) {
+        c.widget = view;
         c.widget->setParent(window_);
         ConnectSigner(d.hosted);
       } else {
