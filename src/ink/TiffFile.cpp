@@ -145,7 +145,8 @@ std::vector<std::uint8_t> EncodeTiff(const Raster& image, TiffCompression compre
   std::vector<std::uint8_t> out;
   out.reserve(data_at +
               (compression == TiffCompression::kNone ? row_bytes * height : row_bytes * height / 4));
-  out.insert(out.end(), {'I', 'I', 42, 0});
+  PutU16(out, 0x4949);  // "II": little-endian
+  PutU16(out, 42);
   PutU32(out, 8);
   PutU16(out, kEntries);
   auto entry = [&](std::uint16_t tag, std::uint16_t type, std::uint32_t count, std::uint32_t value) {
