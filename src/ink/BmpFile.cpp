@@ -55,14 +55,23 @@ std::vector<std::uint8_t> EncodeBmp(const Raster& image, BmpKind kind) {
     const std::uint32_t* pixels = image.Row(static_cast<std::int32_t>(height - 1 - j));
     std::uint8_t* row = b + offset + std::size_t{row_bytes} * j;
     switch (kind) {
-      case BmpKind::kColour24:
-        for (std::uint32_t i = 0; i < width; ++i) {
+      case BmpKind::kColour24: {
+        // Four pixels make three little-endian words of blue, green, red.
+        std::uint32_t i = 0;
+        for (; i + 4 <= width; i += 4) {
+          const std::uint32_t p0 = pixels[i], p1 = pixels[i + 1], p2 = pixels[i + 2], p3 = pixels[i + 3];
+          const std::uint32_t words[3] = {(p0 & 0xFFFFFFu) | p1 << 24, ((p1 >> 8) & 0xFFFFu) | p2 << 16,
+                                          ((p2 >> 16) & 0xFFu) | p3 << 8};
+          for (int k = 0; k < 3; ++k) Put32(row + 3 * i + 4 * k, words[k]);
+        }
+        for (; i < width; ++i) {
           const std::uint32_t p = pixels[i];
           row[3 * i] = static_cast<std::uint8_t>(p);
           row[3 * i + 1] = static_cast<std::uint8_t>(p >> 8);
           row[3 * i + 2] = static_cast<std::uint8_t>(p >> 16);
         }
         break;
+      }
       case BmpKind::kGrey8:
         for (std::uint32_t i = 0; i < width; ++i) row[i] = GreyOf(pixels[i]);
         break;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#include <memory>
 
 namespace plumeta::ink {
 namespace {
@@ -68,23 +70,42 @@ std::array<HuffmanCode, 256> MakeCodes(const std::array<std::uint8_t, 16>& count
 class BitWriter {
  public:
   explicit BitWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+  // Takes up to 27 bits at a time; four bytes leave once 32 bits are waiting.
   void Put(std::uint32_t bits, std::uint32_t length) {
     acc_ = (acc_ << length) | (bits & ((1u << length) - 1));
     count_ += length;
-    while (count_ >= 8) {
-      count_ -= 8;
-      const auto byte = static_cast<std::uint8_t>(acc_ >> count_);
+    if (count_ >= 32) Drain();
+  }
+  void Put(const HuffmanCode& code) { Put(code.bits, code.length); }
+  // Fills the last byte with 1 bits and sends what is waiting.
+  void Flush() {
+    if (count_ % 8 != 0) Put(0x7F, 8 - count_ % 8);
+    while (count_ >= 8) Byte();
+  }
+
+ private:
+  // Sends the oldest 32 waiting bits.
+  void Drain() {
+    count_ -= 32;
+    const auto word = static_cast<std::uint32_t>(acc_ >> count_);
+    const std::uint32_t inverse = ~word;
+    if (((inverse - 0x01010101u) & ~inverse & 0x80808080u) == 0) {  // no byte is 0xFF
+      for (int shift = 24; shift >= 0; shift -= 8) out_.push_back(static_cast<std::uint8_t>(word >> shift));
+      return;
+    }
+    for (int shift = 24; shift >= 0; shift -= 8) {
+      const auto byte = static_cast<std::uint8_t>(word >> shift);
       out_.push_back(byte);
       if (byte == 0xFF) out_.push_back(0);
     }
   }
-  void Put(const HuffmanCode& code) { Put(code.bits, code.length); }
-  // Fills the last byte with 1 bits.
-  void Flush() {
-    if (count_ > 0) Put(0x7F, 8 - count_);
+  void Byte() {
+    count_ -= 8;
+    const auto byte = static_cast<std::uint8_t>(acc_ >> count_);
+    out_.push_back(byte);
+    if (byte == 0xFF) out_.push_back(0);
   }
 
- private:
   std::vector<std::uint8_t>& out_;
   std::uint64_t acc_ = 0;
   std::uint32_t count_ = 0;
@@ -92,22 +113,10 @@ class BitWriter {
 
 // The bit count of |v| (the coefficient's category) and its bits as JPEG sends them.
 std::uint32_t Category(std::int32_t v) {
-  std::uint32_t a = static_cast<std::uint32_t>(v < 0 ? -v : v);
-  std::uint32_t n = 0;
-  while (a != 0) {
-    ++n;
-    a >>= 1;
-  }
-  return n;
+  return static_cast<std::uint32_t>(std::bit_width(static_cast<std::uint32_t>(v < 0 ? -v : v)));
 }
 std::uint32_t ValueBits(std::int32_t v, std::uint32_t category) {
   return static_cast<std::uint32_t>(v < 0 ? v - 1 : v) & ((1u << category) - 1);
-}
-
-// sum / divisor rounded half away from zero (divisor > 0).
-std::int32_t RoundedQuotient(std::int64_t sum, std::int64_t divisor) {
-  return static_cast<std::int32_t>(sum >= 0 ? (sum + divisor / 2) / divisor
-                                            : -((-sum + divisor / 2) / divisor));
 }
 
 void PutU16(std::vector<std::uint8_t>& out, std::uint32_t v) {
@@ -131,7 +140,8 @@ class Encoder {
     const std::int32_t scale = quality < 50 ? 5000 / quality : 200 - 2 * quality;
     for (std::size_t i = 0; i < 64; ++i) {
       table_[i] = std::clamp((kLuminanceTable[i] * scale + 50) / 100, 1, 255);
-      divisor_[i] = table_[i] * kTransformScale;
+      half_divisor_[i] = table_[i] * kTransformScale / 2;
+      reciprocal_[i] = (std::uint64_t{1} << 24) / static_cast<std::uint64_t>(table_[i]) + 1;
     }
   }
 
@@ -155,52 +165,55 @@ class Encoder {
   // A block whose 64 samples all hold `value`: its transform has no AC part.
   void UniformBlock(std::uint8_t value) {
     const std::int64_t row = std::int64_t{value - 128} * 8 * kCosine[0][0];
-    SendDc(RoundedQuotient(row * 8 * kCosine[0][0], divisor_[0]));
+    SendDc(Quantised(row * 8 * kCosine[0][0], 0));
     bits_.Put(ac_[0x00]);
   }
 
   // A block of samples, `stride` bytes from row to row.
   void Block(const std::uint8_t* samples, std::ptrdiff_t stride) {
+    // The cosine table is symmetric (kCosine[u][7 - x] is kCosine[u][x] for even u, its negative
+    // for odd u), so sums and differences of mirrored samples take half the products; the sums
+    // are the same integers as the plain products would give.
     std::int32_t rows[8][8];  // the row transforms, scaled by 2^13
     for (int y = 0; y < 8; ++y) {
-      std::int32_t f[8];
-      for (int x = 0; x < 8; ++x) f[x] = samples[y * stride + x] - 128;
-      for (int u = 0; u < 8; ++u) {
-        std::int32_t s = 0;
-        for (int x = 0; x < 8; ++x) s += f[x] * kCosine[u][x];
-        rows[y][u] = s;
-      }
+      const std::uint8_t* f = samples + y * stride;
+      Transform<std::int32_t>(f[0] - 128, f[1] - 128, f[2] - 128, f[3] - 128, f[4] - 128, f[5] - 128,
+                              f[6] - 128, f[7] - 128, rows[y]);
     }
     std::int32_t coefficients[64];
-    for (int v = 0; v < 8; ++v) {
-      for (int u = 0; u < 8; ++u) {
-        std::int64_t s = 0;
-        for (int y = 0; y < 8; ++y) s += std::int64_t{rows[y][u]} * kCosine[v][y];
-        coefficients[v * 8 + u] = RoundedQuotient(s, divisor_[v * 8 + u]);
-      }
+    for (int u = 0; u < 8; ++u) {
+      std::int64_t column[8];
+      Transform<std::int64_t>(rows[0][u], rows[1][u], rows[2][u], rows[3][u], rows[4][u], rows[5][u],
+                              rows[6][u], rows[7][u], column);
+      for (int v = 0; v < 8; ++v) coefficients[v * 8 + u] = Quantised(column[v], v * 8 + u);
     }
+    // The coefficients in zig-zag order, and a bit for each that is not 0.
     std::int32_t zigzag[64];
-    int last = 0;
+    std::uint64_t nonzero = 0;
     for (int k = 0; k < 64; ++k) {
       zigzag[k] = coefficients[kZigZag[k]];
-      if (zigzag[k] != 0) last = k;
+      nonzero |= std::uint64_t{zigzag[k] != 0} << k;
     }
     SendDc(zigzag[0]);
-    int run = 0;
-    for (int k = 1; k <= last; ++k) {
-      if (zigzag[k] == 0) {
-        ++run;
-        continue;
-      }
+    // The AC coefficients: each one not 0 with the run of zeros before it.
+    std::uint64_t rest = nonzero >> 1;
+    int k = 1;
+    while (rest != 0) {
+      const int zeros = std::countr_zero(rest);
+      int run = zeros;
+      k += zeros;
+      rest >>= zeros;
       while (run > 15) {
         bits_.Put(ac_[0xF0]);
         run -= 16;
       }
       const std::uint32_t category = Category(zigzag[k]);
-      bits_.Put(ac_[static_cast<std::size_t>(run << 4) | category]);
-      bits_.Put(ValueBits(zigzag[k], category), category);
-      run = 0;
+      const HuffmanCode& code = ac_[static_cast<std::size_t>(run << 4) | category];
+      bits_.Put(code.bits << category | ValueBits(zigzag[k], category), code.length + category);
+      ++k;
+      rest >>= 1;
     }
+    const int last = 63 - std::countl_zero(nonzero | 1);
     if (last < 63) bits_.Put(ac_[0x00]);
   }
 
@@ -210,13 +223,37 @@ class Encoder {
   }
 
  private:
+  // The 8-point transform of one row or column: out[u] = sum of f(x) kCosine[u][x].
+  template <class T>
+  static void Transform(T f0, T f1, T f2, T f3, T f4, T f5, T f6, T f7, T* out) {
+    const T s0 = f0 + f7, s1 = f1 + f6, s2 = f2 + f5, s3 = f3 + f4;
+    const T d0 = f0 - f7, d1 = f1 - f6, d2 = f2 - f5, d3 = f3 - f4;
+    out[0] = (s0 + s1 + s2 + s3) * kCosine[0][0];
+    out[4] = (s0 - s1 - s2 + s3) * kCosine[4][0];
+    out[2] = (s0 - s3) * kCosine[2][0] + (s1 - s2) * kCosine[2][1];
+    out[6] = (s0 - s3) * kCosine[6][0] + (s1 - s2) * kCosine[6][1];
+    for (int u = 1; u < 8; u += 2) {
+      out[u] = d0 * kCosine[u][0] + d1 * kCosine[u][1] + d2 * kCosine[u][2] + d3 * kCosine[u][3];
+    }
+  }
+
+  // A transformed coefficient (scaled by 2^26) over its table entry, rounded half away from zero.
+  std::int32_t Quantised(std::int64_t sum, int at) const {
+    const std::int64_t magnitude = sum < 0 ? -sum : sum;
+    if (magnitude < half_divisor_[at]) return 0;
+    // floor(floor(a / 2^26) / q) is floor(a / (2^26 q)); the small quotient n / q is exact as
+    // (n * (floor(2^24 / q) + 1)) >> 24 for every n below 2^16 and q below 256.
+    const auto n = static_cast<std::uint64_t>((magnitude + half_divisor_[at]) >> 26);
+    const auto q = static_cast<std::int32_t>((n * reciprocal_[at]) >> 24);
+    return sum < 0 ? -q : q;
+  }
+
   // The DC coefficient, as its difference to the block before.
   void SendDc(std::int32_t dc) {
     const std::int32_t diff = dc - previous_dc_;
     previous_dc_ = dc;
     const std::uint32_t category = Category(diff);
-    bits_.Put(dc_[category]);
-    bits_.Put(ValueBits(diff, category), category);
+    bits_.Put(dc_[category].bits << category | ValueBits(diff, category), dc_[category].length + category);
   }
 
   std::vector<std::uint8_t>& out_;
@@ -224,7 +261,8 @@ class Encoder {
   std::array<HuffmanCode, 256> dc_;
   std::array<HuffmanCode, 256> ac_;
   std::array<std::int32_t, 64> table_{};
-  std::array<std::int64_t, 64> divisor_{};
+  std::array<std::int64_t, 64> half_divisor_{};
+  std::array<std::uint64_t, 64> reciprocal_{};
   std::int32_t previous_dc_ = 0;
 };
 
@@ -235,9 +273,10 @@ std::vector<std::uint8_t> EncodeJpeg(const Raster& image, std::int32_t quality) 
   const std::int32_t width = image.width, height = image.height;
   const std::int32_t blocks_x = (width + 7) / 8, blocks_y = (height + 7) / 8;
   const std::ptrdiff_t stride = std::ptrdiff_t{blocks_x} * 8;
-  std::vector<std::uint8_t> grey(static_cast<std::size_t>(stride) * static_cast<std::size_t>(blocks_y) * 8);
+  const auto grey = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(stride) *
+                                                                   static_cast<std::size_t>(blocks_y) * 8);
   for (std::int32_t y = 0; y < blocks_y * 8; ++y) {
-    std::uint8_t* row = grey.data() + y * stride;
+    std::uint8_t* row = grey.get() + y * stride;
     if (y >= height) {
       std::memcpy(row, row - stride, static_cast<std::size_t>(stride));
       continue;
@@ -248,12 +287,12 @@ std::vector<std::uint8_t> EncodeJpeg(const Raster& image, std::int32_t quality) 
   }
 
   std::vector<std::uint8_t> out;
-  out.reserve(4096 + static_cast<std::size_t>(blocks_x) * static_cast<std::size_t>(blocks_y) * 4);
+  out.reserve(4096 + static_cast<std::size_t>(blocks_x) * static_cast<std::size_t>(blocks_y) * 24);
   Encoder encoder(quality, out);
   encoder.Headers(width, height);
   for (std::int32_t by = 0; by < blocks_y; ++by) {
     for (std::int32_t bx = 0; bx < blocks_x; ++bx) {
-      const std::uint8_t* block = grey.data() + std::ptrdiff_t{by} * 8 * stride + std::ptrdiff_t{bx} * 8;
+      const std::uint8_t* block = grey.get() + std::ptrdiff_t{by} * 8 * stride + std::ptrdiff_t{bx} * 8;
       // Most blocks of a signature are plain paper: one value throughout.
       const std::uint64_t first = block[0] * 0x0101010101010101ull;
       bool uniform = true;

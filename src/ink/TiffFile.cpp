@@ -83,27 +83,30 @@ void PatchU32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
 
 }  // namespace
 
-void AppendLzw(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out) {
+namespace {
+
+void AppendLzw(const std::uint8_t* data, std::size_t size, StringTable& table,
+               std::vector<std::uint8_t>& out) {
   CodeWriter writer(out);
   std::uint32_t width = 9;
   writer.Put(kClear, width);
   if (size > 0) {
-    const auto table = std::make_unique<StringTable>();
+    table.Reset();
     std::uint32_t next = kFirstFree;
     std::uint32_t prefix = data[0];
     for (std::size_t i = 1; i < size; ++i) {
       const std::uint32_t byte = data[i];
       const std::uint32_t key = (prefix << 8) | byte;
       std::uint32_t slot = 0;
-      if (const std::uint32_t code = table->Find(key, slot)) {
+      if (const std::uint32_t code = table.Find(key, slot)) {
         prefix = code;
         continue;
       }
       writer.Put(prefix, width);
-      table->Add(slot, key, next++);
+      table.Add(slot, key, next++);
       if (next == kTableFull) {
         writer.Put(kClear, width);
-        table->Reset();
+        table.Reset();
         next = kFirstFree;
         width = 9;
       } else if (next > (1u << width) - 1) {
@@ -122,6 +125,12 @@ void AppendLzw(const std::uint8_t* data, std::size_t size, std::vector<std::uint
   }
   writer.Put(kEndOfInformation, width);
   writer.Flush();
+}
+
+}  // namespace
+
+void AppendLzw(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out) {
+  AppendLzw(data, size, *std::make_unique<StringTable>(), out);
 }
 
 std::vector<std::uint8_t> EncodeTiff(const Raster& image, TiffCompression compression) {
@@ -183,6 +192,7 @@ std::vector<std::uint8_t> EncodeTiff(const Raster& image, TiffCompression compre
   out.resize(data_at);
 
   std::vector<std::uint8_t> samples(row_bytes * rows_per_strip);
+  const auto table = compression == TiffCompression::kLzw ? std::make_unique<StringTable>() : nullptr;
   for (std::uint32_t s = 0; s < strips; ++s) {
     const std::uint32_t first = s * rows_per_strip;
     const std::uint32_t rows = std::min(rows_per_strip, height - first);
@@ -200,7 +210,7 @@ std::vector<std::uint8_t> EncodeTiff(const Raster& image, TiffCompression compre
     if (compression == TiffCompression::kNone) {
       out.insert(out.end(), samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(length));
     } else {
-      AppendLzw(samples.data(), length, out);
+      AppendLzw(samples.data(), length, *table, out);
     }
     const auto offset = static_cast<std::uint32_t>(start);
     const auto count = static_cast<std::uint32_t>(out.size() - start);
