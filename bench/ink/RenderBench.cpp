@@ -7,8 +7,8 @@
 
 #include <chrono>
 
-#include "ink/ImageFiles.h"
 #include "helpers/SampleSignature.h"
+#include "ink/ImageFiles.h"
 
 namespace plumeta::ink {
 namespace {
@@ -87,7 +87,7 @@ void BM_RenderOnly(benchmark::State& state) {
 
 // Argument: ink (0 none, 1 the signature), written as BMP.
 void BM_EncodeOnly(benchmark::State& state) {
-  const QImage image =
+  const Raster image =
       RenderSignature(state.range(0) != 0 ? TwoThousandPoints() : Signature{}, Options(false));
   for (auto _ : state) benchmark::DoNotOptimize(EncodeRasterImage(image, 0));
 }

@@ -1,73 +1,38 @@
 #include "ink/ImageFiles.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImageWriter>
-#include <QList>
 #include <string>
 
+#include "ink/BmpFile.h"
 #include "ink/InkError.h"
+#include "ink/JpegFile.h"
+#include "ink/TiffFile.h"
 #include "ink/VectorImageFiles.h"
 
 namespace plumeta::ink {
-namespace {
 
-QImage GreyIndexed(const QImage& image) {
-  QList<QRgb> table;
-  table.reserve(256);
-  for (int i = 0; i < 256; ++i) table.append(qRgb(i, i, i));
-  return image.convertToFormat(QImage::Format_Indexed8, table, Qt::ThresholdDither);
-}
-
-}  // namespace
-
-std::vector<std::uint8_t> EncodeRasterImage(const QImage& image, std::int32_t format) {
-  QImage out = image;
-  QByteArray kind;
-  int quality = -1;
-  int compression = -1;
+std::vector<std::uint8_t> EncodeRasterImage(const Raster& image, std::int32_t format) {
   switch (format) {
     case 0:
-      kind = "bmp";
-      break;
+      return EncodeBmp(image, BmpKind::kColour24);
     case 1:
-      kind = "bmp";
-      out = image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
-      break;
+      return EncodeBmp(image, BmpKind::kMono1);
     case 2:
-      kind = "bmp";
-      out = GreyIndexed(image);
-      break;
+      return EncodeBmp(image, BmpKind::kGrey8);
     case 3:
+      return EncodeJpeg(image, 90);
     case 4:
-      kind = "jpeg";
-      quality = format == 3 ? 90 : 60;
-      break;
+      return EncodeJpeg(image, 60);
     case 5:
+      return EncodeTiff(image, TiffCompression::kNone);
     case 6:
-      kind = "tiff";
-      compression = format == 5 ? 0 : 1;
-      break;
+      return EncodeTiff(image, TiffCompression::kLzw);
     default:
       throw InkError("image format code " + std::to_string(format) + " is not a raster format (0 to 6)");
   }
-  QByteArray bytes;
-  // Room for an uncompressed file up front, so that the writer does not grow the buffer step by step.
-  bytes.reserve(static_cast<qsizetype>(out.sizeInBytes()) + 4096);
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, kind);
-  if (quality >= 0) writer.setQuality(quality);
-  if (compression >= 0) writer.setCompression(compression);
-  if (!writer.write(out)) {
-    throw InkError("the " + kind.toStdString() +
-                   " image could not be written: " + writer.errorString().toStdString());
-  }
-  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 std::vector<std::uint8_t> EncodeImageFile(const Signature& sig, const RenderOptions& options,
-                                          std::int32_t format) {
+                                          std::int32_t format, Fonts* fonts) {
   switch (format) {
     case 7:
       return MakeWmf(sig, options);
@@ -76,7 +41,7 @@ std::vector<std::uint8_t> EncodeImageFile(const Signature& sig, const RenderOpti
     default:
       if (format < 0 || format > 8)
         throw InkError("image format code " + std::to_string(format) + " is not known (0 to 8)");
-      return EncodeRasterImage(RenderSignature(sig, options), format);
+      return EncodeRasterImage(RenderSignature(sig, options, fonts), format);
   }
 }
 

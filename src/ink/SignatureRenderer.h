@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QImage>
 #include <cstdint>
 #include <string>
 
 #include "ink/Ink.h"
+#include "ink/Raster.h"
+#include "platform/Fonts.h"
 
 namespace plumeta::ink {
 
@@ -30,10 +31,10 @@ inline constexpr std::int64_t kMaxImagePixels = 25000000;
 // Throws InkError when the options' image size is outside the limits.
 void CheckImageSize(const RenderOptions& options);
 
-// Black ink on a white image of the options' size (QImage::Format_RGB32). The pen width is kept
-// within 1 and the image's larger side. Texts (time stamp at the bottom left, annotation at the
-// top left) need a QGuiApplication and are left out without one. Throws InkError for a size
-// outside the limits.
-QImage RenderSignature(const Signature& sig, const RenderOptions& options);
+// Black ink on a white image of the options' size, drawn by our own canvas (InkCanvas). The pen
+// width is kept within 1 and the image's larger side. The captions (time stamp at the bottom left,
+// annotation at the top left, in black, smoothed with the ink) are drawn in `fonts`' caption face;
+// without fonts they are left out. Throws InkError for a size outside the limits.
+Raster RenderSignature(const Signature& sig, const RenderOptions& options, Fonts* fonts = nullptr);
 
 }  // namespace plumeta::ink

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -8,23 +7,20 @@
 #include <optional>
 #include <vector>
 
+#include "automation/AutomationError.h"
 #include "ink/Ink.h"
+#include "ink/Raster.h"
 #include "ink/SigKey.h"
 #include "ink/SignatureRenderer.h"
-#include "adapters/qt/pad/LcdFontRenderer.h"
+#include "pad/ControlSeams.h"
 #include "pad/PadModel.h"
+#include "pad/PadView.h"
 #include "pad/VirtualPadDevice.h"
-#include "automation/AutomationError.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/PadControl.h"
 
-class QObject;
-class QWidget;
-
 namespace plumeta::pad {
-
-class ScrivexWidget;
 
 // The error numbers the control raises itself (object-defined), with their own descriptions.
 namespace padErr {
@@ -34,27 +30,34 @@ inline constexpr std::int32_t kPenData = err::kObjectDefinedBase + 513;
 inline constexpr std::int32_t kSigFile = err::kObjectDefinedBase + 514;
 }  // namespace padErr
 
-// Our signature pad control. Window-less by default; bound to the virtual pad
-// device it drives the tablet and the LCD, and Widget() gives the widget a
-// window hosts to show the ink. Pen data, keys, signature files and images
-// are made by the ink library; the control keeps the state.
+// Our signature pad control, the same on every platform. Window-less by
+// default; bound to the virtual pad device it drives the tablet and the LCD,
+// and a window shows it through a view (PadView) that draws the picture the
+// control renders for it. Pen data, keys, signature files and images are made
+// by the ink library; the control keeps the state. What the platform gives it
+// (a poster to its own thread, fonts) comes in ControlSeams.
+//
+// Its members are defined by concern: ScrivexControl.cpp (making it, its view,
+// the unnamed ids), ScrivexTablet.cpp (tablet, pen and signing area),
+// ScrivexInk.cpp (ink and keys), ScrivexLcd.cpp (LCD and hot spots) and
+// ScrivexRendering.cpp (images, the bitmap buffer and the view's picture).
 //
 // The ids whose role the program does not fix mean this here:
 //   3   (get)  the longer side of the logical tablet; a pad above 3000 is a big pad
-//   21  (prop) Boolean: the hosted widget shows timeStamp under the ink (False by
+//   21  (prop) Boolean: the hosted view shows timeStamp under the ink (False by
 //              default); with ImageTimeStamp (22), which draws it into rendered
 //              images, the window switches both with its time stamp setting
 //   23  (prop) Boolean: AnnotationText is drawn into rendered images (False by default)
-//   24  (prop) Boolean: the hosted widget shows AnnotationText under the ink (False by default)
-//   25  (prop) Boolean: the hosted widget smooths (anti-aliases) its ink (True by
+//   24  (prop) Boolean: the hosted view shows AnnotationText under the ink (False by default)
+//   25  (prop) Boolean: the hosted view smooths (anti-aliases) its ink (True by
 //              default; the window sets it True)
-// Whatever these hold, the widget shows the ink, in black.
-//   39, 42 (prop) the hosted widget's minimum and preferred height in pixels
-//   45, 48 (prop) the hosted widget's minimum and preferred width in pixels
+// Whatever these hold, the view shows the ink, in black.
+//   39, 42 (prop) the hosted view's minimum and preferred height in pixels
+//   45, 48 (prop) the hosted view's minimum and preferred width in pixels
 //   51  (prop) Boolean: the tablet reopens by itself when a disconnected pad comes
 //              back (True by default); when False a disconnect closes the tablet
 //   80  (call) fills timeStamp with the current local time, "YYYY-MM-DD HH:MM:SS"
-//   109 (call, n) n other than 0 repaints the hosted widget and the pad's window;
+//   109 (call, n) n other than 0 repaints the hosted view and the pad's window;
 //              reading 109 gives the number of such repaints
 //   186 (call, n) n other than 0 shows the LCD inverted, 0 normal; reading gives the state
 //
@@ -66,14 +69,20 @@ class ScrivexControl : public PadControl, public std::enable_shared_from_this<Sc
   // A control of the model's geometry; `device` is the pad it drives, or null
   // for a window-less control that only renders and exports.
   ScrivexControl(FileSystem& files, Clock& clock, const PadModel& model,
-                 std::shared_ptr<VirtualPadDevice> device = nullptr);
+                 std::shared_ptr<VirtualPadDevice> device = nullptr, ControlSeams seams = {});
   ~ScrivexControl() override;
   ScrivexControl(const ScrivexControl&) = delete;
   ScrivexControl& operator=(const ScrivexControl&) = delete;
 
-  // The widget that shows the ink, made on first use (needs a QApplication).
-  // A window may take it as its child; the control never outlives it unsafely.
-  QWidget* Widget();
+  // The view that shows this control, or null. A view sets itself when it is
+  // made and null when it goes; the control tells it when it goes first.
+  PadView* View() const { return view_; }
+  void SetView(PadView* view) { view_ = view; }
+  // The view's picture at a size: plain paper with the ink fitted into it (the
+  // logical tablet kept in shape and centred, a round pen 2 pixels wide,
+  // smoothed while SmoothInk) above the bands of the annotation and the time
+  // stamp where ids 24 and 21 ask for them. A size below 1 counts as 1.
+  ink::Raster ViewPicture(std::int32_t width, std::int32_t height) const;
 
   // The ink as it stands (logical tablet units of this control).
   const ink::Signature& Ink() const { return sig_; }
@@ -81,12 +90,11 @@ class ScrivexControl : public PadControl, public std::enable_shared_from_this<Sc
   ink::RenderOptions RenderOptionsNow() const;
   // The device the control is bound to, or null.
   VirtualPadDevice* Device() const { return device_.get(); }
-  // Called after the ink or the widget's looks change (the widget repaints).
-  void SetChangeHook(std::function<void()> hook) { change_hook_ = std::move(hook); }
-  bool AnnotationInWidget() const { return annotation_in_widget_; }
-  bool TimeStampInWidget() const { return time_stamp_in_widget_; }
+  // What the view shows (ids 24, 21, 25) and its sizes (ids 39, 42, 45, 48).
+  bool AnnotationInWidget() const { return annotation_in_view_; }
+  bool TimeStampInWidget() const { return time_stamp_in_view_; }
   bool SmoothInk() const { return smooth_ink_; }
-  std::array<std::int32_t, 4> WidgetSizes() const { return widget_sizes_; }
+  std::array<std::int32_t, 4> WidgetSizes() const { return view_sizes_; }
 
   // --- Tablet
   std::int32_t TabletLogicalXSize() override { return logical_x_; }
@@ -214,7 +222,6 @@ class ScrivexControl : public PadControl, public std::enable_shared_from_this<Sc
   void OnDeviceChange();
   // The device when the LCD can be reached (bound, connected, with LCD); else null.
   VirtualPadDevice* ReachableLcd() const;
-  LcdFontRenderer& Font();
   const PadModel& CurrentModel() const { return device_ ? device_->Model() : model_; }
   // Model logical units -> this control's logical units.
   std::int32_t ScaleX(std::int32_t x) const;
@@ -233,9 +240,12 @@ class ScrivexControl : public PadControl, public std::enable_shared_from_this<Sc
   std::shared_ptr<VirtualPadDevice> device_;
   int pen_listener_ = 0;
   int change_listener_ = 0;
-  std::unique_ptr<QObject> context_;  // lives on the owning thread
-  QPointer<ScrivexWidget> widget_;
+  ControlSeams seams_;
+  PadView* view_ = nullptr;
+  // Expires with the control: pen input posted to the owner's thread checks it first.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 
+  // Tablet and pen.
   std::int32_t logical_x_, logical_y_;
   std::int32_t x_start_, y_start_, x_stop_, y_stop_;
   std::int32_t filter_points_, timing_advance_, baud_rate_;
@@ -245,6 +255,7 @@ class ScrivexControl : public PadControl, public std::enable_shared_from_this<Sc
   bool open_ = false;
   bool was_connected_ = true;
 
+  // Ink and keys.
   ink::Signature sig_;
   bool in_stroke_ = false;
   std::optional<std::int32_t> first_tick_;
@@ -254,10 +265,12 @@ class ScrivexControl : public PadControl, public std::enable_shared_from_this<Sc
   std::int32_t encryption_mode_ = 0;
   std::int32_t compression_mode_ = 0;
 
+  // Captions.
   String time_stamp_;
   bool image_time_stamp_ = false;
   String annotation_;
 
+  // Signing area, LCD and hot spots.
   std::optional<Rect> signing_area_;  // logical units; the whole tablet when unset
   Rect lcd_ink_area_;
   std::int32_t pen_mask_ = 0;
@@ -267,22 +280,22 @@ class ScrivexControl : public PadControl, public std::enable_shared_from_this<Sc
   std::int32_t retry_count_ = 0;
   std::int32_t font_height_ = 12;
   String font_face_ = u"Arial";
-  std::unique_ptr<LcdFontRenderer> font_;
 
+  // Rendering.
   ink::RenderOptions render_;
   std::int32_t image_format_ = 0;
   std::array<std::int32_t, 3> antialias_params_{};
   std::vector<std::uint8_t> bitmap_buffer_;
 
-  bool time_stamp_in_widget_ = false;
+  // The view and the unnamed ids.
+  bool time_stamp_in_view_ = false;
   bool annotation_in_image_ = false;
-  bool annotation_in_widget_ = false;
+  bool annotation_in_view_ = false;
   bool smooth_ink_ = true;
-  std::array<std::int32_t, 4> widget_sizes_{66, 132, 66, 132};  // ids 39, 42, 45, 48
+  std::array<std::int32_t, 4> view_sizes_{66, 132, 66, 132};  // ids 39, 42, 45, 48
   bool auto_reconnect_ = true;
   std::int32_t repaints_ = 0;
   bool visible_ = true;
-  std::function<void()> change_hook_;
 };
 
 }  // namespace plumeta::pad

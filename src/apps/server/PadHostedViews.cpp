@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "adapters/qt/form/QtFormSurface.h"
+#include "adapters/qt/pad/ViewOf.h"
 #include "pad/ScrivexControl.h"
 #include "pad/VirtualPadDevice.h"
 
@@ -12,10 +13,7 @@ namespace plumeta::server {
 
 namespace {
 
-QWidget* PadView(const ObjectRef& hosted) {
-  const auto pad = std::dynamic_pointer_cast<pad::ScrivexControl>(hosted);
-  return pad ? pad->Widget() : nullptr;
-}
+QWidget* PadView(const ObjectRef& hosted) { return pad::qt::ViewOf(hosted); }
 
 // Lets the pad's scripted signer act on the window for as long as it shows
 // the pad; returns what undoes it.

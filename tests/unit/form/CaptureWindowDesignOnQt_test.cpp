@@ -10,8 +10,9 @@
 #include <QTest>
 
 #include "QtWindowRig.h"
-#include "pad/ScrivexControl.h"
+#include "adapters/qt/pad/ViewOf.h"
 #include "automation/Conversions.h"
+#include "pad/ScrivexControl.h"
 
 namespace plumeta::testing_support {
 namespace {
@@ -44,7 +45,7 @@ TEST_F(CaptureWindowDesignOnQt, HostsThePadControlsWidgetAtItsPlace) {
   const auto pad = std::dynamic_pointer_cast<pad::ScrivexControl>(rig.window->Scrivex1());
   ASSERT_NE(pad, nullptr);
   QWidget* widget = form->ControlWidget(u"Scrivex1");
-  EXPECT_EQ(widget, pad->Widget());
+  EXPECT_EQ(widget, pad::qt::ViewOf(pad));
   EXPECT_EQ(widget->parentWidget(), form->Window());
   EXPECT_EQ(widget->geometry(), QRect(4, 0, 337, 161));  // 60, 0, 5055, 2415 twips
   // The pad control's own Visible shows and hides it.

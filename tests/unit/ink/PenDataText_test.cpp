@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "ink/InkError.h"
 #include "helpers/PenDataReference.h"
+#include "ink/InkError.h"
 #include "unit/ink/InkFixtures.h"
 
 namespace plumeta::ink {

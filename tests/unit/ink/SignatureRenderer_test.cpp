@@ -3,47 +3,53 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <cstdlib>
-#include <memory>
+#include <algorithm>
 
+#include "fakes/FakeFonts.h"
 #include "ink/InkError.h"
 #include "unit/ink/InkFixtures.h"
 
 namespace plumeta::ink {
 namespace {
 
-// Texts need fonts, and fonts need a QGuiApplication (offscreen is enough); it lives for one test.
-class GuiApplication {
- public:
-  GuiApplication() {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    app_ = std::make_unique<QGuiApplication>(argc_, argv_);
-  }
+bool Dark(const Raster& image, int x, int y) { return GreyOf(image.At(x, y)) < 128; }
 
- private:
-  int argc_ = 1;
-  char name_[10] = "ink_tests";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QGuiApplication> app_;
+// A box of pixels, inclusive; invalid while empty.
+struct Box {
+  int l = 0, t = 0, r = -1, b = -1;
+  bool isValid() const { return r >= l && b >= t; }
+  int left() const { return l; }
+  int top() const { return t; }
+  int right() const { return r; }
+  int bottom() const { return b; }
+  int width() const { return r - l + 1; }
+  struct Point {
+    int px, py;
+    int x() const { return px; }
+    int y() const { return py; }
+  };
+  Point center() const { return {(l + r) / 2, (t + b) / 2}; }
 };
 
-bool Dark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; }
-
-// The box of dark pixels, or an invalid rectangle when there are none.
-QRect InkBox(const QImage& image) {
-  QRect box;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if (Dark(image, x, y)) box |= QRect(x, y, 1, 1);
+// The box of dark pixels, or an invalid box when there are none.
+Box InkBox(const Raster& image) {
+  Box box{image.width, image.height, -1, -1};
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (Dark(image, x, y)) {
+        box.l = std::min(box.l, x);
+        box.t = std::min(box.t, y);
+        box.r = std::max(box.r, x);
+        box.b = std::max(box.b, y);
+      }
   return box;
 }
 
-int CountNotWhiteOrBlack(const QImage& image) {
+int CountNotWhiteOrBlack(const Raster& image) {
   int n = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const int g = qGray(image.pixel(x, y));
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const int g = GreyOf(image.At(x, y));
       n += g > 0 && g < 255;
     }
   return n;
@@ -58,8 +64,9 @@ Signature Line(std::int32_t lw, std::int32_t lh, InkPoint from, InkPoint to) {
 }
 
 TEST(SignatureRendererTest, EmptyInkGivesAWhiteImageOfTheDefaultSize) {
-  const QImage image = RenderSignature(Signature{}, RenderOptions{});
-  EXPECT_EQ(image.size(), QSize(1000, 350));
+  const Raster image = RenderSignature(Signature{}, RenderOptions{});
+  EXPECT_EQ(image.width, 1000);
+  EXPECT_EQ(image.height, 350);
   EXPECT_FALSE(InkBox(image).isValid());
 }
 
@@ -69,7 +76,7 @@ TEST(SignatureRendererTest, ModeZeroMapsTheLogicalAreaOntoTheImage) {
   o.height = 100;
   o.pen_width = 1;
   // From a quarter to three quarters of a 2000 x 600 tablet, at mid height.
-  const QRect box = InkBox(RenderSignature(Line(2000, 600, {500, 300, 0}, {1500, 300, 10}), o));
+  const Box box = InkBox(RenderSignature(Line(2000, 600, {500, 300, 0}, {1500, 300, 10}), o));
   EXPECT_NEAR(box.left(), 100, 1);
   EXPECT_NEAR(box.right(), 300, 1);
   EXPECT_NEAR(box.top(), 50, 1);
@@ -86,7 +93,7 @@ TEST(SignatureRendererTest, ModeFiveFitsTheInkIntoTheMarginsKeepingItsShape) {
   o.justify_y = 60;   // 60 of 600 is 20 pixels of 200
   // A small diagonal in the tablet's corner: 100 x 50 logical units.
   Signature sig = Line(2000, 600, {10, 10, 0}, {110, 60, 10});
-  const QRect box = InkBox(RenderSignature(sig, o));
+  const Box box = InkBox(RenderSignature(sig, o));
   // The inner area is 320 x 160; the 2:1 ink fills its width and is centred vertically.
   EXPECT_NEAR(box.left(), 40, 1);
   EXPECT_NEAR(box.right(), 360, 1);
@@ -94,7 +101,7 @@ TEST(SignatureRendererTest, ModeFiveFitsTheInkIntoTheMarginsKeepingItsShape) {
   EXPECT_NEAR(box.bottom(), 180, 1);
 
   sig.strokes[0].points[1] = {60, 110, 10};  // now 50 x 100: fills the height, centred across
-  const QRect tall = InkBox(RenderSignature(sig, o));
+  const Box tall = InkBox(RenderSignature(sig, o));
   EXPECT_NEAR(tall.top(), 20, 1);
   EXPECT_NEAR(tall.bottom(), 180, 1);
   EXPECT_NEAR(tall.left(), 160, 1);
@@ -113,7 +120,7 @@ TEST(SignatureRendererTest, ModeFiveSurvivesMarginsLargerThanTheImageAndASingleD
   dot.logical_width = 2000;
   dot.logical_height = 600;
   dot.strokes.push_back(Stroke{{{1234, 321, 0}}});
-  const QRect box = InkBox(RenderSignature(dot, o));
+  const Box box = InkBox(RenderSignature(dot, o));
   ASSERT_TRUE(box.isValid());
   EXPECT_NEAR(box.center().x(), 50, 2);
   EXPECT_NEAR(box.center().y(), 25, 2);
@@ -125,7 +132,7 @@ TEST(SignatureRendererTest, PenWidthAndAntiAliasingShowInThePixels) {
   o.height = 100;
   o.pen_width = 9;
   const Signature sig = Line(200, 100, {20, 50, 0}, {180, 50, 10});
-  const QImage sharp = RenderSignature(sig, o);
+  const Raster sharp = RenderSignature(sig, o);
   int column = 0;
   for (int y = 0; y < 100; ++y) column += Dark(sharp, 100, y);
   EXPECT_NEAR(column, 9, 1);
@@ -137,12 +144,13 @@ TEST(SignatureRendererTest, PenWidthAndAntiAliasingShowInThePixels) {
 }
 
 TEST(SignatureRendererTest, TimeStampIsDrawnOnlyWhenSwitchedOn) {
-  GuiApplication app;
+  fakes::FakeFonts fonts;
   RenderOptions o;
   o.time_stamp = u"2024-03-05 07:08:09";
-  EXPECT_FALSE(InkBox(RenderSignature(Signature{}, o)).isValid());
+  EXPECT_FALSE(InkBox(RenderSignature(Signature{}, o, &fonts)).isValid());
   o.image_time_stamp = true;
-  const QRect box = InkBox(RenderSignature(Signature{}, o));
+  EXPECT_FALSE(InkBox(RenderSignature(Signature{}, o)).isValid()) << "without fonts no caption";
+  const Box box = InkBox(RenderSignature(Signature{}, o, &fonts));
   ASSERT_TRUE(box.isValid());
   EXPECT_GT(box.top(), 350 / 2);  // at the bottom
   EXPECT_LT(box.left(), 50);      // on the left
@@ -150,7 +158,7 @@ TEST(SignatureRendererTest, TimeStampIsDrawnOnlyWhenSwitchedOn) {
 
   RenderOptions annotated;
   annotated.annotation = u"Contract 42";
-  const QRect note = InkBox(RenderSignature(Signature{}, annotated));
+  const Box note = InkBox(RenderSignature(Signature{}, annotated, &fonts));
   ASSERT_TRUE(note.isValid());
   EXPECT_LT(note.bottom(), 350 / 2);  // at the top
 }
@@ -166,7 +174,9 @@ TEST(SignatureRendererTest, SizesOutsideTheLimitsAreRefused) {
   thin.width = 1;
   thin.height = 1;
   thin.pen_width = -4;
-  EXPECT_EQ(RenderSignature(testing::SampleSignature(), thin).size(), QSize(1, 1));
+  const Raster one = RenderSignature(testing::SampleSignature(), thin);
+  EXPECT_EQ(one.width, 1);
+  EXPECT_EQ(one.height, 1);
 }
 
 }  // namespace

@@ -7,9 +7,10 @@
 #include <fstream>
 
 #include "PadTestSupport.h"
-#include "pad/ScrivexControl.h"
+#include "adapters/qt/pad/ViewOf.h"
 #include "fakes/FakeIniFile.h"
 #include "fakes/FakeServices.h"
+#include "pad/ScrivexControl.h"
 
 namespace plumeta::pad {
 namespace {
@@ -92,7 +93,7 @@ TEST(LinuxObjectFactory, HostedWidgetShowsTheInk) {
   testing::PadRig rig;
   auto ctl = rig.factory->CreateHostedControl();
   QWidget window;
-  QWidget* widget = ctl->Widget();
+  QWidget* widget = qt::ViewOf(ctl);
   widget->setParent(&window);
   widget->resize(400, 300);
   ctl->SetTabletState(1);

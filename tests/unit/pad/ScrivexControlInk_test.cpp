@@ -6,8 +6,9 @@
 #include <QImage>
 
 #include "PadTestSupport.h"
-#include "pad/ScrivexControl.h"
+#include "adapters/qt/pad/ViewOf.h"
 #include "automation/Conversions.h"
+#include "pad/ScrivexControl.h"
 
 namespace plumeta::pad {
 namespace {
@@ -302,7 +303,7 @@ TEST_F(InkTest, TimeStampShowsOnlyWhenSwitchedOn) {
 // keeps showing the ink, in black, and ImageTimeStamp follows the setting.
 TEST_F(InkTest, TheWindowsLoadingWritesKeepTheInkBlackAndShown) {
   Put(*signed_, u"timeStamp", String(u"2026-12-14 09:30:05"));
-  QWidget* widget = signed_->Widget();
+  QWidget* widget = qt::ViewOf(signed_);
   widget->resize(400, 200);
   auto ink_pixels = [&] {
     const QImage image = widget->grab().toImage();

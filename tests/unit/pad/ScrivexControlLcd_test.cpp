@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "PadTestSupport.h"
-#include "pad/ScrivexControl.h"
+#include "adapters/qt/pad/LcdFontRenderer.h"
 #include "automation/Conversions.h"
+#include "pad/ScrivexControl.h"
 
 namespace plumeta::pad {
 namespace {

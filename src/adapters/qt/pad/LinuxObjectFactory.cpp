@@ -6,22 +6,16 @@
 #include <iostream>
 #include <sstream>
 
-#include "pad/SimulatedFingerprintReader.h"
 #include "adapters/posix/DriveMappedFileSystem.h"
 #include "adapters/posix/MachineRoot.h"
-#include "automation/AutomationError.h"
-#include "platform/FingerprintReader.h"
+#include "adapters/qt/pad/QtFonts.h"
+#include "adapters/qt/pad/QtPoster.h"
 
 namespace plumeta::pad {
 namespace {
 
 // The largest signer script read from a file.
 constexpr std::streamsize kMaxScriptBytes = 4 * 1024 * 1024;
-
-class NullBuffer : public std::streambuf {
- public:
-  int overflow(int c) override { return c; }
-};
 
 }  // namespace
 
@@ -51,53 +45,21 @@ LinuxObjectFactory::Options LinuxObjectFactory::OptionsFromEnvironment() {
 }
 
 LinuxObjectFactory::LinuxObjectFactory(IniFile& ini, FileSystem& files, Clock& clock, Options options)
-    : files_(files), clock_(clock), options_(std::move(options)) {
-  static NullBuffer null_buffer;
-  static std::ostream null_stream(&null_buffer);
-  std::ostream& notes = options_.notes ? *options_.notes : null_stream;
-  std::optional<std::string> missing;
-  if (!files_.FileExists(FromUtf8(options_.ini_path))) {
-    missing = options_.ini_host_path.empty() ? std::string("no host path known") : options_.ini_host_path;
+    : show_pad_window_(options.show_pad_window),
+      core_(ini, files, clock, ControlSeams{std::make_shared<QtPoster>(), std::make_shared<QtFonts>()},
+            std::move(options)) {
+  if (const auto& timeline = core_.SignerTimeline()) {
+    player_ = std::make_unique<SignerScriptPlayer>(core_.Device(), *timeline);
+    core_.Device().SetOnFirstOpen([player = player_.get()] { player->Start(); });
   }
-  device_ = std::make_shared<VirtualPadDevice>(LoadAttachedPad(ini, options_.ini_path, notes, missing));
-  if (!options_.signer_script.empty()) {
-    SignerScript script = ParseSignerScript(options_.signer_script);
-    if (script.Ok()) {
-      player_ = std::make_unique<SignerScriptPlayer>(*device_, ScriptTimeline(script.steps));
-      device_->SetOnFirstOpen([player = player_.get()] { player->Start(); });
-    } else {
-      notes << "Scrivex: signer script " << options_.signer_script_name << ": " << script.error
-            << "; no signer plays\n";
+  core_.OnHostedControl([this](ScrivexControl&) {
+    if (show_pad_window_ && !window_ && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+      window_ = std::make_unique<VirtualPadWindow>(core_.Device());
+      window_->show();
     }
-  }
+  });
 }
 
-LinuxObjectFactory::~LinuxObjectFactory() { device_->SetOnFirstOpen(nullptr); }
-
-std::shared_ptr<ScrivexControl> LinuxObjectFactory::CreateWindowlessControl() {
-  return std::make_shared<ScrivexControl>(files_, clock_, device_->Model());
-}
-
-std::shared_ptr<ScrivexControl> LinuxObjectFactory::CreateHostedControl() {
-  auto control = std::make_shared<ScrivexControl>(files_, clock_, device_->Model(), device_);
-  if (options_.show_pad_window && !window_ && qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    window_ = std::make_unique<VirtualPadWindow>(*device_);
-    window_->show();
-  }
-  return control;
-}
-
-ObjectRef LinuxObjectFactory::CreateObject(StringView prog_id) {
-  if (EqualsIgnoreCase(prog_id, kPadProgIdRender) || EqualsIgnoreCase(prog_id, kPadProgIdExport)) {
-    return CreateWindowlessControl();
-  }
-  if (EqualsIgnoreCase(prog_id, kPadHostedClass)) return CreateHostedControl();
-  if (EqualsIgnoreCase(prog_id, kFingerprintReaderProgId) && !options_.fingerprint_bmp.empty()) {
-    return std::make_shared<fingerprint::SimulatedFingerprintReader>(files_,
-                                                                     FromUtf8(options_.fingerprint_bmp));
-  }
-  if (options_.fallback) return options_.fallback->CreateObject(prog_id);
-  Raise(err::kCannotCreateObject);
-}
+LinuxObjectFactory::~LinuxObjectFactory() { core_.Device().SetOnFirstOpen(nullptr); }
 
 }  // namespace plumeta::pad

@@ -1,27 +1,36 @@
 #include "adapters/qt/pad/ScrivexWidget.h"
 
+#include <QImage>
 #include <QPainter>
-#include <QPainterPath>
-#include <algorithm>
 
-#include "adapters/qt/QtText.h"
 #include "pad/ScrivexControl.h"
 
 namespace plumeta::pad {
 
 ScrivexWidget::ScrivexWidget(ScrivexControl* control, QWidget* parent) : QWidget(parent), control_(control) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  control_->SetChangeHook([this] {
-    updateGeometry();
-    update();
-  });
+  control_->SetView(this);
 }
 
 ScrivexWidget::~ScrivexWidget() {
-  if (control_) control_->SetChangeHook(nullptr);
+  if (control_ != nullptr && control_->View() == this) control_->SetView(nullptr);
 }
 
-void ScrivexWidget::Detach() { control_ = nullptr; }
+void ScrivexWidget::Invalidate() {
+  updateGeometry();
+  update();
+}
+
+void ScrivexWidget::SetShown(bool shown) { setVisible(shown); }
+
+void ScrivexWidget::ControlGone() {
+  control_ = nullptr;
+  if (parent() == nullptr) {
+    delete this;
+  } else {
+    update();
+  }
+}
 
 QSize ScrivexWidget::sizeHint() const {
   if (!control_) return QSize(132, 132);
@@ -37,43 +46,14 @@ QSize ScrivexWidget::minimumSizeHint() const {
 
 void ScrivexWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), Qt::white);
-  if (!control_) return;
-  QRect area = rect();
-  // Text bands under the ink, from the bottom up: the annotation, the time stamp.
-  auto band = [&](bool shown, const String& text) {
-    if (!shown || text.empty()) return;
-    const int height = fontMetrics().height() + 4;
-    painter.setPen(Qt::darkGray);
-    painter.drawText(QRect(area.x() + 4, area.bottom() + 1 - height, area.width() - 8, height),
-                     Qt::AlignLeft | Qt::AlignVCenter, adapters::ToQString(text));
-    area.setHeight(std::max(area.height() - height, 1));
-  };
-  band(control_->AnnotationInWidget(), control_->AnnotationText());
-  band(control_->TimeStampInWidget(), control_->timeStamp());
-  const auto& sig = control_->Ink();
-  const double lw = std::max(sig.logical_width, 1);
-  const double lh = std::max(sig.logical_height, 1);
-  const double scale = std::min(area.width() / lw, area.height() / lh);
-  const double ox = area.x() + (area.width() - lw * scale) / 2;
-  const double oy = area.y() + (area.height() - lh * scale) / 2;
-  QPen pen(Qt::black, 2);
-  pen.setCapStyle(Qt::RoundCap);
-  pen.setJoinStyle(Qt::RoundJoin);
-  painter.setRenderHint(QPainter::Antialiasing, control_->SmoothInk());
-  painter.setPen(pen);
-  for (const auto& stroke : sig.strokes) {
-    if (stroke.points.empty()) continue;
-    QPainterPath path(QPointF(ox + stroke.points[0].x * scale, oy + stroke.points[0].y * scale));
-    for (std::size_t i = 1; i < stroke.points.size(); ++i) {
-      path.lineTo(ox + stroke.points[i].x * scale, oy + stroke.points[i].y * scale);
-    }
-    if (stroke.points.size() == 1) {
-      painter.drawPoint(path.currentPosition());
-    } else {
-      painter.drawPath(path);
-    }
+  if (!control_) {
+    painter.fillRect(rect(), Qt::white);
+    return;
   }
+  const ink::Raster picture = control_->ViewPicture(width(), height());
+  const QImage image(reinterpret_cast<const uchar*>(picture.pixels.data()), picture.width, picture.height,
+                     static_cast<qsizetype>(picture.width) * 4, QImage::Format_RGB32);
+  painter.drawImage(0, 0, image);
 }
 
 }  // namespace plumeta::pad

@@ -2,22 +2,27 @@
 
 #include <QWidget>
 
+#include "pad/PadView.h"
+
 namespace plumeta::pad {
 
 class ScrivexControl;
 
-// The widget a window hosts to show the control's ink, in black: the logical
-// tablet fitted into the widget, the annotation and the time stamp under it
-// when the control says so.
-class ScrivexWidget : public QWidget {
+// The widget a window hosts to show a pad control: it shows the picture the
+// control renders for it (ScrivexControl::ViewPicture) at its own size, and
+// takes its sizes from the control (ids 39, 42, 45, 48).
+class ScrivexWidget : public QWidget, public PadView {
   Q_OBJECT
 
  public:
+  // Becomes the control's view.
   explicit ScrivexWidget(ScrivexControl* control, QWidget* parent = nullptr);
   ~ScrivexWidget() override;
 
-  // Forgets the control (it is going away); the widget then shows nothing.
-  void Detach();
+  // --- PadView
+  void Invalidate() override;
+  void SetShown(bool shown) override;
+  void ControlGone() override;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+#include "adapters/qt/pad/LcdFontRenderer.h"
+#include "platform/Fonts.h"
+
+namespace plumeta::pad {
+
+// The fonts on Qt (needs a QGuiApplication): LCD texts through LcdFontRenderer, captions in
+// "Liberation Sans" drawn by QPainter.
+class QtFonts : public Fonts {
+ public:
+  std::int32_t LcdTextWidth(StringView face, std::int32_t line_height, StringView text) override;
+  TextPicture LcdText(StringView face, std::int32_t line_height, StringView text) override;
+  TextPicture Caption(StringView text, std::int32_t pixel_size, bool smooth) override;
+
+ private:
+  // The LCD font of that face and height (the last one asked for is kept).
+  const LcdFontRenderer& Lcd(StringView face, std::int32_t line_height);
+
+  std::unique_ptr<LcdFontRenderer> lcd_;
+  String lcd_face_;
+  std::int32_t lcd_height_ = 0;
+};
+
+}  // namespace plumeta::pad
