@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QImage>
 
 #include "PadTestSupport.h"
@@ -141,7 +143,10 @@ TEST_F(InkTest, SignatureFileRoundTripThroughTheControl) {
   const auto bytes = rig.files.Contents(u"C:\\Sig\\a.sig");
   ASSERT_TRUE(bytes.has_value());
   EXPECT_LT(bytes->size(), 100000u);
-  EXPECT_NE(bytes->back(), 0x55);
+  // None of the old file's bytes is left at its end (one byte of a sealed file
+  // may be 0x55 by chance; sixteen in a row may not).
+  ASSERT_GE(bytes->size(), 16u);
+  EXPECT_FALSE(std::all_of(bytes->end() - 16, bytes->end(), [](std::uint8_t b) { return b == 0x55; }));
 
   auto importer = Fresh();
   Put(*importer, u"KeyString", kBuiltInKey);

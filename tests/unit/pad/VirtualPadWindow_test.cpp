@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include "PadTestSupport.h"
+#include "adapters/qt/pad/ViewOf.h"
 #include "adapters/qt/pad/ScrivexWidget.h"
 #include "pad/ScrivexControl.h"
 
@@ -136,7 +137,7 @@ TEST(VirtualPadWindow, MovesOutFromUnderACaptureWindow) {
 
   QWidget capture;
   auto* layout = new QVBoxLayout(&capture);
-  layout->addWidget(ctl->Widget());
+  layout->addWidget(qt::ViewOf(ctl));
   capture.setGeometry(0, 0, 300, 200);
   capture.show();
   QCoreApplication::processEvents();
