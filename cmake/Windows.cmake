@@ -13,4 +13,5 @@ add_subdirectory(src/apps/Zolnar)
 
 if(PLUMETA_TESTS)
   add_subdirectory(tests/unit/adapters_win32)
+  add_subdirectory(tests/unit/sodium)
 endif()

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a bounded time
-# (seconds per target, default 20), starting from the checked-in seed corpora.
+# Builds the libFuzzer targets with clang (warnings as errors, through the
+# compiler cache) and runs each for a bounded time (seconds per target,
+# default 20), starting from the checked-in seed corpora. Installs clang with
+# `scripts/deps.sh fuzz`. PLUMETA_FUZZ_DIR names the build folder
+# (build-fuzz), PLUMETA_JOBS the build's parallel jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-20}
-scripts/deps.sh
+scripts/deps.sh fuzz
+. scripts/compiler-cache.sh
 BUILD=${PLUMETA_FUZZ_DIR:-build-fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPLUMETA_FUZZ=ON -DPLUMETA_TESTS=OFF -DPLUMETA_WERROR=ON
-cmake --build "$BUILD"
+cmake --build "$BUILD" ${PLUMETA_JOBS:+-j "$PLUMETA_JOBS"}
 export QT_QPA_PLATFORM=offscreen
 status=0
 for target in "$BUILD"/fuzz/fuzz_*; do

@@ -50,7 +50,7 @@ if ((person)) && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 timeout=${timeout:-$( ((person)) && echo 300 || echo 60)}
 
-scripts/deps.sh
+scripts/deps.sh main
 BUILD=${PLUMETA_MAIN_DIR:-build-release}
 DEMO=$(mkdir -p "${PLUMETA_DEMO_DIR:-demo}" && cd "${PLUMETA_DEMO_DIR:-demo}" && pwd)
 PREFIX=$DEMO/prefix

@@ -14,7 +14,7 @@
 # machine CI runs on. Arguments go to scripts/main.sh (both runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh pictures
 mkdir -p docs
 docs=$(cd docs && pwd)
 case "$docs" in *[[:space:]]*) echo "make-readme-pictures.sh: $docs holds a blank" >&2; exit 2 ;; esac
