@@ -19,6 +19,13 @@ bool HostCallbackObject::handleMessage(const QDBusMessage& message, const QDBusC
   if (message.type() != QDBusMessage::MethodCallMessage || message.path() != Path()) return false;
   if (!message.interface().isEmpty() && message.interface() != names_.CallbackInterface()) return false;
   const QString member = message.member();
+  if (server_.isEmpty() || message.service() != server_) {
+    if (message.isReplyRequired())
+      connection.send(message.createErrorReply(
+          QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"),
+          QStringLiteral("only the server of this host's device object may call it")));
+    return true;
+  }
   auto reply = [&](const QVariantList& out = {}) {
     if (message.isReplyRequired()) connection.send(message.createReply(out));
   };
