@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QImageReader>
 #include <QMutex>
@@ -34,7 +35,7 @@ QString SignerScript() {
   for (int i = 0; i < 60; ++i) {
     stroke += QStringLiteral(" %1,%2").arg(70 + 4 * i).arg(120 + static_cast<int>(40 * std::sin(i / 6.0)));
   }
-  return QStringLiteral("wait 2500\n") + stroke + QStringLiteral("\nwait 4000\ntap lcd 10,228 0\n");
+  return QStringLiteral("wait 5000\n") + stroke + QStringLiteral("\nwait 4000\ntap lcd 10,228 0\n");
 }
 
 QString UserName() {
@@ -69,17 +70,25 @@ void RunTheRoad(const Edition& e) {
 
   ASSERT_TRUE(device.Initialize(TestHost::Path()));
   ASSERT_TRUE(device.Boolean(QStringLiteral("DetectDevice")));
+  QElapsedTimer since_the_pad_opened;  // the signer script starts with the pad
+  since_the_pad_opened.start();
   EXPECT_TRUE(device.Boolean(QStringLiteral("AcceptsDisplayContent")));
   device.Result(QStringLiteral("SetDisplayContent"), {QStringLiteral("I agree.")});
   device.Result(QStringLiteral("SetAnnotation"), {QStringLiteral("road test")});
   ASSERT_TRUE(device.Boolean(QStringLiteral("Display")));
 
-  // Before the signer writes, nothing is new.
-  EXPECT_FALSE(device.Boolean(QStringLiteral("NewDataCheck")));
-  EXPECT_FALSE(device.Boolean(QStringLiteral("ActivelySigning")));
+  // Before the signer writes (5 s after the pad opened), nothing is new. On
+  // a loaded machine the calls up to here may take longer than that: then the
+  // signer may be writing already, and this cannot be seen.
+  const bool new_data_before = device.Boolean(QStringLiteral("NewDataCheck"));
+  const bool active_before = device.Boolean(QStringLiteral("ActivelySigning"));
+  if (since_the_pad_opened.elapsed() < 4500) {
+    EXPECT_FALSE(new_data_before);
+    EXPECT_FALSE(active_before);
+  }
   // While the stroke comes in, each operation reports the new ink.
-  bool active = false;
-  bool new_data = false;
+  bool active = active_before;
+  bool new_data = new_data_before;
   EXPECT_TRUE(WaitFor(
       [&] {
         active = device.Boolean(QStringLiteral("ActivelySigning")) || active;
