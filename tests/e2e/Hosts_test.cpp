@@ -80,8 +80,7 @@ TEST(Hosts, AHostKilledWhileWaitingForTheSignerEndsItsObjectAndTheServer) {
              {QStringLiteral("--build"), bus::ToQString(e.deliverable), QStringLiteral("--root"), rig.Root(),
               QStringLiteral("--timeout"), QStringLiteral("120")});
   QString out;
-  // The host's road to the wait is several calls long: on a loaded machine it takes a while.
-  ASSERT_TRUE(WaitForLine(host, out, QStringLiteral("waiting for the signer"), 3 * ProgramRig::kCallMs))
+  ASSERT_TRUE(WaitForLine(host, out, QStringLiteral("waiting for the signer"), ProgramRig::kCallMs))
       << out.toStdString() << host.readAllStandardError().toStdString();
   QDBusConnection watcher = rig.Bus().Connect();
   const qint64 pid = rig.ServerPid(watcher, BusNames(e).BusName());
