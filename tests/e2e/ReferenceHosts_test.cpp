@@ -145,7 +145,7 @@ TEST(ReferenceHost, RefusesABadCommandLine) {
   };
   for (const Case& c : cases) {
     const ProgramRig::Run run =
-        rig.RunProgram(ProgramRig::Program(QStringLiteral("plumeta-host")), c.arguments, 20000);
+        rig.RunProgram(ProgramRig::Program(QStringLiteral("plumeta-host")), c.arguments, ProgramRig::kCallMs);
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.err.startsWith(
         QStringLiteral("plumeta-host: %1\nusage: plumeta-host").arg(QLatin1String(c.error))))
@@ -155,7 +155,7 @@ TEST(ReferenceHost, RefusesABadCommandLine) {
   const ProgramRig::Run elsewhere = rig.RunProgram(
       ProgramRig::Program(QStringLiteral("plumeta-host")),
       {QStringLiteral("--root"), rig.Root(), QStringLiteral("--out"), rig.File(QStringLiteral("elsewhere"))},
-      20000);
+      ProgramRig::kCallMs);
   EXPECT_EQ(elsewhere.status, 2);
   EXPECT_TRUE(elsewhere.err.contains(QStringLiteral("is on none of the drives of the machine root")))
       << elsewhere.err.toStdString();

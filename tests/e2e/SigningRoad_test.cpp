@@ -69,9 +69,9 @@ void RunTheRoad(const Edition& e) {
   });
 
   ASSERT_TRUE(device.Initialize(TestHost::Path()));
-  ASSERT_TRUE(device.Boolean(QStringLiteral("DetectDevice")));
-  QElapsedTimer since_the_pad_opened;  // the signer script starts with the pad
+  QElapsedTimer since_the_pad_opened;  // the signer script starts when DetectDevice opens the pad
   since_the_pad_opened.start();
+  ASSERT_TRUE(device.Boolean(QStringLiteral("DetectDevice")));
   EXPECT_TRUE(device.Boolean(QStringLiteral("AcceptsDisplayContent")));
   device.Result(QStringLiteral("SetDisplayContent"), {QStringLiteral("I agree.")});
   device.Result(QStringLiteral("SetAnnotation"), {QStringLiteral("road test")});
@@ -95,7 +95,7 @@ void RunTheRoad(const Edition& e) {
         new_data = device.Boolean(QStringLiteral("NewDataCheck")) || new_data;
         return active && new_data;
       },
-      20000));
+      ProgramRig::kCallMs));
   // Once the stroke is done (no new ink for 450 ms) nothing more is new, and
   // 300 ms after its pen-up the signer no longer counts as active.
   int quiet = 0;
@@ -105,14 +105,15 @@ void RunTheRoad(const Edition& e) {
         quiet = device.Boolean(QStringLiteral("NewDataCheck")) ? 0 : quiet + 1;
         return quiet == 3;
       },
-      20000));
+      ProgramRig::kCallMs));
   QThread::msleep(400);
   EXPECT_FALSE(device.Boolean(QStringLiteral("NewDataCheck")));
   EXPECT_FALSE(device.Boolean(QStringLiteral("ActivelySigning")));
   EXPECT_TRUE(rig.LogText().contains(QStringLiteral("  <ActivelySigning=Expired False\r\n")));
 
   // The signer taps OK: the host is told, then the window closes (AcceptClose is on).
-  ASSERT_TRUE(WaitFor([&] { return host.Calls().contains(QStringLiteral("DisplayClosing(false)")); }, 20000))
+  ASSERT_TRUE(WaitFor([&] { return host.Calls().contains(QStringLiteral("DisplayClosing(false)")); },
+                      ProgramRig::kCallMs))
       << host.Calls().join(QLatin1Char(' ')).toStdString();
   // Besides these two the host is only asked for the Next and Previous buttons' states.
   QStringList told;
