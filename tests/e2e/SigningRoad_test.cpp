@@ -14,7 +14,6 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QThread>
-#include <algorithm>
 #include <cmath>
 
 #include "ProgramRig.h"
@@ -59,14 +58,10 @@ void RunTheRoad(const Edition& e) {
   // The host fetches the pen data inside its NewDataNotification.
   QMutex mutex;
   QString fetched_inside;
-  qint64 longest_notification_ms = 0;
   host.On(QStringLiteral("NewDataNotification"), [&](const QDBusMessage& call, const QDBusConnection& c) {
-    QElapsedTimer took;
-    took.start();
     const QDBusMessage pen = ProgramRig::Call(c, names.BusName(), device.path, names.HostInterface(),
                                               QStringLiteral("GetSigData"), {1, 0, 0});
     QMutexLocker lock(&mutex);
-    longest_notification_ms = std::max(longest_notification_ms, took.elapsed());
     fetched_inside = pen.type() == QDBusMessage::ReplyMessage
                          ? pen.arguments().value(0).toString()
                          : QStringLiteral("FAILED ") + pen.errorMessage();
@@ -126,14 +121,8 @@ void RunTheRoad(const Edition& e) {
     if (c != QLatin1String("NextSignatureEnabled") && c != QLatin1String("PreviousSignatureEnabled"))
       told << c;
   }
-  // A notification that lasts past the pen-up handler's second run (600 ms
-  // after the touch; a loaded machine can make it that slow) is followed by one more.
-  QStringList expected{QStringLiteral("NewDataNotification"), QStringLiteral("DisplayClosing(false)")};
-  if (told.count(QStringLiteral("NewDataNotification")) == 2) {
-    QMutexLocker lock(&mutex);
-    if (longest_notification_ms >= 200) expected.prepend(QStringLiteral("NewDataNotification"));
-  }
-  EXPECT_EQ(told, expected) << "longest notification: " << longest_notification_ms << " ms";
+  EXPECT_EQ(told,
+            (QStringList{QStringLiteral("NewDataNotification"), QStringLiteral("DisplayClosing(false)")}));
   const QString pen = device.Text(QStringLiteral("GetSigData"), {1, 0, 0});
   EXPECT_TRUE(pen.startsWith(QStringLiteral("PZ1;"))) << pen.toStdString();
   {
