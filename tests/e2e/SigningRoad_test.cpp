@@ -181,10 +181,12 @@ void RunTheRoad(const Edition& e) {
 
   const QString log = rig.LogText();
   const QString version = bus::ToQString(e.Version());
-  for (const QString& line : {QStringLiteral(">Initialize Plumeta V") + version,
-                              QStringLiteral("  <Initialize=True"), QStringLiteral("  <DetectDevice=True"),
-                              QStringLiteral(">NewDataCheck LastFP=False LastPoints=0 Points=0"),
-                              QStringLiteral(">Terminate"), QStringLiteral("  <Terminate")}) {
+  QStringList lines{QStringLiteral(">Initialize Plumeta V") + version, QStringLiteral("  <Initialize=True"),
+                    QStringLiteral("  <DetectDevice=True"), QStringLiteral(">Terminate"),
+                    QStringLiteral("  <Terminate")};
+  // The first poll before any ink (unless the signer was quicker than the host: see above).
+  if (!new_data_before) lines << QStringLiteral(">NewDataCheck LastFP=False LastPoints=0 Points=0");
+  for (const QString& line : lines) {
     EXPECT_TRUE(log.contains(line + QStringLiteral("\r\n"))) << line.toStdString() << "\n"
                                                              << log.toStdString();
   }
