@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "automation/Conversions.h"
 #include "automation/IntegerArithmetic.h"
 #include "automation/Text.h"
@@ -18,21 +20,108 @@ constexpr std::int16_t kMaxLines = 32767;
 
 bool IsBlankOrTab(char16_t c) { return c == u' ' || c == u'\t'; }
 
-// Takes the next word off the text from `pos` on, exactly as GrabNextWord takes
-// it off the front of the rest of the text, without copying that rest.
-String NextWord(const String& text, std::size_t& pos) {
-  std::size_t end = pos;
-  while (end < text.size() && IsBlankOrTab(text[end])) ++end;
-  while (end < text.size() && !IsBlankOrTab(text[end]) && text[end] != u'\n') ++end;
-  if (end < text.size() && IsBlankOrTab(text[end])) ++end;
-  String piece = text.substr(pos, end - pos);
-  String word = GrabNextWord(piece);
-  pos = end - piece.size();
-  return word;
+// Where the next word of the text from `pos` on lies, as GrabNextWord would
+// take it off the front of the rest of the text: it begins after the blanks
+// and tabs at `pos`, ends before the next blank, tab or line feed, and the
+// rest of the text begins at `next` (one blank or tab after the word taken too).
+struct WordSpan {
+  std::size_t at = 0, end = 0, next = 0;
+  std::size_t size() const { return end - at; }
+};
+
+// `known` is a span found before: a position inside that word needs no new
+// scan for the word's end, which a word split over many lines would otherwise
+// cost for each of them.
+WordSpan NextWordSpan(const String& text, std::size_t pos, const WordSpan& known) {
+  WordSpan w;
+  w.at = pos;
+  if (known.at <= pos && pos < known.end) {
+    w.end = known.end;
+  } else {
+    while (w.at < text.size() && IsBlankOrTab(text[w.at])) ++w.at;
+    w.end = w.at;
+    while (w.end < text.size() && !IsBlankOrTab(text[w.end]) && text[w.end] != u'\n') ++w.end;
+  }
+  w.next = w.end;
+  if (w.next < text.size() && IsBlankOrTab(text[w.next])) ++w.next;
+  return w;
+}
+
+// Words up to this many characters are measured whole, as candidate lines;
+// a longer word in growing or shrinking parts, so that laying out a word of
+// any length takes time in proportion to the lines it fills.
+constexpr std::size_t kWholeWord = 64;
+
+// Returns the number of characters of a word that fill a line, given
+// `fits(m)`: whether the line's text with the first m characters of the word
+// fits. The whole word (`size`) when it fits; otherwise the longest part
+// shorter than the word that fits, at least 1. Widths grow with the text, so
+// the answer is found by searching outward from `guess` and then halving the
+// gap; every text measured holds at most about twice the answer's characters
+// (plus the line), however long the word.
+template <typename Fits>
+std::size_t LongestFittingPart(std::size_t size, std::size_t guess, const Fits& fits) {
+  std::size_t lo = 0;     // fits (0: nothing known to fit)
+  std::size_t hi = size;  // does not fit, once `hi_known`
+  bool hi_known = false;
+  std::size_t m = std::clamp<std::size_t>(guess, 1, size);
+  if (fits(m)) {
+    lo = m;
+    for (std::size_t step = 1; lo < size; step *= 2) {
+      m = std::min(size, lo + step);
+      if (!fits(m)) {
+        hi = m;
+        hi_known = true;
+        break;
+      }
+      lo = m;
+    }
+    if (!hi_known) return size;
+  } else {
+    hi = m;
+    hi_known = true;
+    for (std::size_t step = 1; hi > 1; step *= 2) {
+      m = hi > step ? hi - step : 1;
+      if (fits(m)) {
+        lo = m;
+        break;
+      }
+      hi = m;
+    }
+  }
+  while (hi - lo > 1) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (fits(mid)) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+  return std::max<std::size_t>(lo, 1);
+}
+
+// Returns whether the whole word (`size` characters) fits, given `fits` as
+// above: parts of growing length are measured first, from `first` on, so that
+// a word far too wide is known for it without measuring it whole.
+template <typename Fits>
+bool WholeFits(std::size_t size, std::size_t first, const Fits& fits) {
+  for (std::size_t m = std::min(first, size);; m = std::min(size, m * 2)) {
+    if (!fits(m)) return false;
+    if (m == size) return true;
+  }
 }
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Moves a split after `fit` characters of the word off the middle of a surrogate pair.
+std::size_t KeepSurrogatePair(const String& text, const WordSpan& word, std::size_t fit) {
+  const std::size_t at = word.at;
+  if (fit < word.size() && IsHighSurrogate(text[at + fit - 1]) && IsLowSurrogate(text[at + fit])) {
+    return fit > 1 ? fit - 1 : fit + 1;
+  }
+  return fit;
+}
 
 }  // namespace
 
@@ -107,6 +196,11 @@ void SignCaptureForm::SplitTextIntoLinesOnLcd(const String& i_Text, std::int32_t
   auto width_of = [&](const String& text) { return TextWidthOnLCD(globals_, pad, text); };
   // The text not yet laid out is s from `pos` on.
   std::size_t pos = 0;
+  // Where the search for the part of a long word that fills a line begins:
+  // the part that filled the line before.
+  std::size_t guess = kWholeWord;
+  // The word taken last.
+  WordSpan word;
   while (p.Test(130, [&] { return pos < s.size(); })) {
     String line;
     p.Step(140, [&] { line.clear(); });
@@ -118,39 +212,70 @@ void SignCaptureForm::SplitTextIntoLinesOnLcd(const String& i_Text, std::int32_t
         p.Step(180, [&] { ++pos; });
         break;
       }
-      // The word begins after the blanks that the grab skips.
-      std::size_t word_at = pos;
-      while (word_at < s.size() && IsBlankOrTab(s[word_at])) ++word_at;
-      String word;
-      p.Step(210, [&] { word = NextWord(s, pos); });
+      p.Step(210, [&] {
+        word = NextWordSpan(s, pos, word);
+        pos = word.next;
+      });
+      if (word.size() > kWholeWord) {
+        // A long word: measured in parts of the line's text and the word's beginning.
+        const String head = line.empty() ? String() : line + u" ";
+        auto fits = [&](std::size_t m) { return width_of(head + s.substr(word.at, m)) <= i_MaxWidth; };
+        std::size_t fit = line.empty() ? 1 : 0;
+        p.Step(270, [&] {
+          if (!line.empty()) {
+            fit = WholeFits(word.size(), kWholeWord, fits) ? word.size() : 0;
+          } else {
+            fit = LongestFittingPart(word.size(), guess, fits);
+          }
+        });
+        if (fit == word.size()) {
+          p.Step(310, [&] { line = head + s.substr(word.at, word.size()); });
+          continue;
+        }
+        if (line.empty()) {
+          // Wider than the whole line: the longest part of it that fits (at
+          // least one character) fills this line and the rest goes on.
+          fit = KeepSurrogatePair(s, word, fit);
+          guess = fit;
+          p.Step(280, [&] {
+            line = s.substr(word.at, fit);
+            pos = word.at + fit;
+          });
+        } else {
+          // The word goes back in front of the rest for the next line.
+          p.Step(280, [&] { pos = word.at; });
+        }
+        break;
+      }
       String candidate;
-      p.Step(220, [&] { candidate = line.empty() ? word : line + u" " + word; });
+      p.Step(220, [&] {
+        const StringView text(s.data() + word.at, word.size());
+        candidate = line.empty() ? String(text) : line + u" " + String(text);
+      });
       bool too_wide = false;
       p.Step(270, [&] { too_wide = width_of(candidate) > i_MaxWidth; });
       if (too_wide) {
-        if (line.empty() && !word.empty()) {
+        if (line.empty() && word.size() > 0) {
           // A word wider than the whole line: the longest part of it that fits
           // (at least one character) fills this line and the rest goes on.
           std::size_t lo = 1, hi = word.size() - 1, fit = 1;
           while (lo <= hi && hi > 0) {
             const std::size_t mid = lo + (hi - lo) / 2;
-            if (width_of(word.substr(0, mid)) <= i_MaxWidth) {
+            if (width_of(s.substr(word.at, mid)) <= i_MaxWidth) {
               fit = mid;
               lo = mid + 1;
             } else {
               hi = mid - 1;
             }
           }
-          if (fit < word.size() && IsHighSurrogate(word[fit - 1]) && IsLowSurrogate(word[fit])) {
-            fit = fit > 1 ? fit - 1 : fit + 1;
-          }
+          fit = KeepSurrogatePair(s, word, fit);
           p.Step(280, [&] {
-            line = word.substr(0, fit);
-            pos = word_at + fit;
+            line = s.substr(word.at, fit);
+            pos = word.at + fit;
           });
         } else {
           // The word goes back in front of the rest for the next line.
-          p.Step(280, [&] { pos = word_at; });
+          p.Step(280, [&] { pos = word.at; });
         }
         break;
       }

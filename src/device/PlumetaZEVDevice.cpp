@@ -11,6 +11,7 @@
 #include "automation/Text.h"
 #include "capture/SignCaptureForm.h"
 #include "device/DeviceReach.h"
+#include "device/ImageFileNames.h"
 #include "support/ErrorSinks.h"
 #include "support/FileRoutines.h"
 #include "support/GlobalVars.h"
@@ -137,6 +138,8 @@ PlumetaZEVDevice::PlumetaZEVDevice(GlobalVars& globals) : globals_(globals) {
     p.Step(640, [&] { image_path += u'\\'; });
   }
   p.Step(660, [&] { CreateAllFoldersInPath(globals_, globals_.g_ImagePath); });
+  // What a server that ended while writing an image left in the folder.
+  RemoveAbandonedImageTemporaries();
 
   p.Step(670, [&] { m_LastFP = false; });
   p.Step(680, [&] { m_LastPoints = 0; });
@@ -255,7 +258,7 @@ void PlumetaZEVDevice::Terminate() {
   // This user's image files: the regular files of the pattern in the image
   // folder itself, whatever day or device object wrote them.
   const String folder = globals_.g_ImagePath;
-  const String pattern = globals_.g_UserName + u"_20*" + ImageExt(globals_.g_ImageFileFormat);
+  const String pattern = ImageFilePattern(globals_.g_UserName, globals_.g_ImageFileFormat);
   std::vector<String> names;
   if (p.Step(180, [&] { names = files.ListFiles(folder, pattern); })) {
     for (const String& name : names) {
@@ -263,6 +266,7 @@ void PlumetaZEVDevice::Terminate() {
       p.Step(200, [&] { files.RemoveFile(folder + name); });
     }
   }
+  RemoveAbandonedImageTemporaries();
 
   p.Step(230, [&] { const SignatureHostRef released = std::move(m_Host); });
 
@@ -275,6 +279,17 @@ void PlumetaZEVDevice::Terminate() {
   }
 
   p.Step(280, [&] { DeviceTrace(globals_, u"  <Terminate"); });
+}
+
+void PlumetaZEVDevice::RemoveAbandonedImageTemporaries() {
+  for (const std::int16_t format : kImageFormatsByExtension) {
+    try {
+      globals_.platform.files.RemoveAbandonedTemporaries(globals_.g_ImagePath,
+                                                         ImageFilePattern(globals_.g_UserName, format));
+    } catch (const AutomationError&) {
+      // Never reported: the files stay for the next sweep.
+    }
+  }
 }
 
 void PlumetaZEVDevice::SetTheSigWindow() {

@@ -70,6 +70,10 @@ class PlumetaZEVDevice : public std::enable_shared_from_this<PlumetaZEVDevice>, 
 
   // --- The class's own routines.
   void SetTheSigWindow();
+  // Removes from the image folder this user's temporary image files (of any
+  // image format) that a writer which ended before finishing left behind;
+  // silent, as the folder's sweep is no step of the caller.
+  void RemoveAbandonedImageTemporaries();
   // Returns whether the pad is usable; waits for a disconnected LCD pad, asking the signer when `AskUser`.
   bool ReconnectIfNeeded(const bool& AskUser);
   // Runs the port finder; returns the COM port, or 0.

@@ -1,5 +1,4 @@
 #include <array>
-#include <cstdio>
 #include <functional>
 #include <utility>
 
@@ -10,6 +9,7 @@
 #include "automation/Procedure.h"
 #include "capture/SignCaptureForm.h"
 #include "device/DeviceReach.h"
+#include "device/ImageFileNames.h"
 #include "device/PlumetaZEVDevice.h"
 #include "platform/PadControl.h"
 #include "support/Base64Funcs.h"
@@ -52,14 +52,6 @@ constexpr RenderNumbers kSigDataNumbers{{640, 650, 660, 670, 680, 690, 700, 720,
 // Returns (a × b) div 100 in 32-bit arithmetic, the division truncating toward
 // zero; error 6 when the product leaves the 32-bit range.
 std::int32_t PercentOf(std::int32_t a, std::int32_t b) { return LongDiv(LongMul(a, b), 100); }
-
-// Returns the UTC time as 17 digits: year, month, day, hour, minute, second, milliseconds.
-String TimeDigits(const DateTime& t) {
-  char digits[64];
-  std::snprintf(digits, sizeof digits, "%04d%02d%02d%02d%02d%02d%03d", t.year, t.month, t.day, t.hour,
-                t.minute, t.second, t.millisecond);
-  return FromAscii(digits);
-}
 
 // Returns the bytes a member gave back; error 13 when it gave no byte array.
 ByteArray BytesOf(Variant value) {
@@ -155,8 +147,7 @@ String PlumetaZEVDevice::GetImage(std::int32_t ImageXSize, std::int32_t ImageYSi
   DateTime now;
   p.Step(250, [&] { now = globals_.platform.clock.UtcNow(); });
   p.Step(330, [&] {
-    result = globals_.g_ImagePath + globals_.g_UserName + u"_" + TimeDigits(now) +
-             ImageExt(globals_.g_ImageFileFormat);
+    result = globals_.g_ImagePath + ImageFileName(globals_.g_UserName, now, globals_.g_ImageFileFormat);
   });
 
   if (p.Test(340, [&] { return WindowOf(*this)->FingerprintIsLoaded(); })) {

@@ -55,6 +55,14 @@ class FileSystem {
   // Writes bytes to a file, creating it when missing.
   virtual void WriteBytes(StringView path, const std::vector<std::uint8_t>& bytes, WriteMode mode) = 0;
 
+  // Removes from a folder the temporary files that replacing files (kReplace)
+  // whose names match a pattern of "*" and "?" left behind when their writer
+  // ended before the file got its name, such as a killed process. Only
+  // regular files of the temporary names are removed, links are never
+  // followed, and a temporary file that a live writer may still be writing
+  // stays. Never fails: what cannot be looked at or removed stays.
+  virtual void RemoveAbandonedTemporaries(StringView folder, StringView pattern) = 0;
+
   // Opens a file for appending, creating it when missing, and closes it again
   // without writing; fails as AppendLine would.
   virtual void OpenForAppend(StringView path) = 0;

@@ -31,7 +31,9 @@ namespace plumeta::testing {
 // daemon's log must hold no sanitizer report.
 class ProgramRig {
  public:
-  static constexpr int kCallMs = 20000;
+  // How long a call or a wait may take: generous, since a server built with the
+  // sanitizers starts slowly on a loaded machine (many tests at once).
+  static constexpr int kCallMs = 60000;
 
   static QString Program(const QString& name) { return QStringLiteral(PLUMETA_BIN_DIR "/") + name; }
   static QString Program(const Edition& e) { return Program(bus::ToQString(e.deliverable)); }

@@ -3,7 +3,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 
 #include "ProgramRig.h"
 
@@ -51,6 +53,14 @@ TEST(ReferenceHost, DrivesOneSigningAndTellsWhereTheFilesAre) {
   ASSERT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
   QStringList steps = Steps(run.out);
   steps.removeAll(QStringLiteral("NewDataCheck"));  // the polls that saw ink, if any
+  // The server closes the capture window after the host's NewDataNotification
+  // has answered, while the host goes on with its next call: the window's
+  // DisplayClosing comes once, after the fetch, before the host ends its object.
+  const qsizetype closing = steps.indexOf(QStringLiteral("DisplayClosing(False)"));
+  EXPECT_EQ(steps.count(QStringLiteral("DisplayClosing(False)")), 1) << run.out.toStdString();
+  EXPECT_GT(closing, steps.indexOf(QStringLiteral("GetImage(600,200)"))) << run.out.toStdString();
+  EXPECT_LT(closing, steps.indexOf(QStringLiteral("Terminate"))) << run.out.toStdString();
+  steps.removeAll(QStringLiteral("DisplayClosing(False)"));
   EXPECT_EQ(steps, (QStringList{"plumeta-host",
                                 "CreateInstance",
                                 "Initialize(/PlumetaHost)",
@@ -65,7 +75,6 @@ TEST(ReferenceHost, DrivesOneSigningAndTellsWhereTheFilesAre) {
                                 "GetSigData(1)",
                                 "GetSigData(3)",
                                 "GetImage(600,200)",
-                                "DisplayClosing(False)",
                                 "SetSigData(1)",
                                 "SaveSigData",
                                 "SetSigData(2)",
@@ -136,7 +145,7 @@ TEST(ReferenceHost, RefusesABadCommandLine) {
   };
   for (const Case& c : cases) {
     const ProgramRig::Run run =
-        rig.RunProgram(ProgramRig::Program(QStringLiteral("plumeta-host")), c.arguments, 20000);
+        rig.RunProgram(ProgramRig::Program(QStringLiteral("plumeta-host")), c.arguments, ProgramRig::kCallMs);
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.err.startsWith(
         QStringLiteral("plumeta-host: %1\nusage: plumeta-host").arg(QLatin1String(c.error))))
@@ -146,7 +155,7 @@ TEST(ReferenceHost, RefusesABadCommandLine) {
   const ProgramRig::Run elsewhere = rig.RunProgram(
       ProgramRig::Program(QStringLiteral("plumeta-host")),
       {QStringLiteral("--root"), rig.Root(), QStringLiteral("--out"), rig.File(QStringLiteral("elsewhere"))},
-      20000);
+      ProgramRig::kCallMs);
   EXPECT_EQ(elsewhere.status, 2);
   EXPECT_TRUE(elsewhere.err.contains(QStringLiteral("is on none of the drives of the machine root")))
       << elsewhere.err.toStdString();
@@ -172,6 +181,79 @@ TEST(PythonHost, DrivesOneSigningWithItsOwnCallbackObject) {
   }
   EXPECT_TRUE(
       ProgramRig::ReadFile(rig.Root() + QStringLiteral("/drive_c/Signed/python.sig")).startsWith("PZSIG"));
+}
+
+// Signs but never accepts: the host waits until its time is up.
+const QString kSignsWithoutAccepting = QStringLiteral(
+    "wait 300\n"
+    "stroke lcd 80,120 100,100 120,130 140,100 160,130 180,100\n");
+
+// The unique bus name of a process's connection, or an empty text.
+QString UniqueNameOf(const QDBusConnection& connection, qint64 pid) {
+  for (const QString& name : connection.interface()->registeredServiceNames().value()) {
+    if (name.startsWith(QLatin1Char(':')) && connection.interface()->servicePid(name).value() == pid)
+      return name;
+  }
+  return QString();
+}
+
+// Another client on the same bus calls the host's callback object as the
+// server would: NewDataNotification while the signer has ink on the pad but
+// has not accepted. The host must refuse it (AccessDenied), fetch nothing and
+// keep waiting for the real signer, who never comes.
+TEST(ReferenceHost, BothRefuseCallbacksFromAnyConnectionButTheServers) {
+  struct Host {
+    const char* name;
+    QString program;
+    QStringList arguments;
+    QString callback_path;
+    const Edition* edition;
+    QString not_signed;
+  };
+  const Host hosts[] = {
+      {"plumeta-host",
+       ProgramRig::Program(QStringLiteral("plumeta-host")),
+       {QStringLiteral("--timeout"), QStringLiteral("10")},
+       QStringLiteral("/PlumetaHost"),
+       &editions::k2018_2,
+       QStringLiteral("result: not signed: no signature within 10 s")},
+      {"python",
+       QStringLiteral(PLUMETA_SYSTEM_PYTHON),
+       {QStringLiteral(PLUMETA_SOURCE_DIR "/tests/e2e/python/signing_host.py"), QStringLiteral("--sig-path"),
+        QStringLiteral("C:\\Signed\\python.sig"), QStringLiteral("--timeout"), QStringLiteral("10")},
+       QStringLiteral("/PythonHost"),
+       &editions::k2018_2,
+       QStringLiteral("result: not signed: no signature in time")},
+  };
+  for (const Host& h : hosts) {
+    SCOPED_TRACE(h.name);
+    ProgramRig rig({}, kSignsWithoutAccepting);
+    QStringList arguments = h.arguments;
+    if (h.program.endsWith(QLatin1String("plumeta-host")))
+      arguments << QStringLiteral("--root") << rig.Root();
+    QProcess host;
+    host.setProcessEnvironment(rig.HostEnvironment());
+    host.start(h.program, arguments);
+    QString out;
+    ASSERT_TRUE(WaitForLine(host, out, QStringLiteral("waiting for the signer"), 60000))
+        << out.toStdString() << host.readAllStandardError().toStdString();
+    QDBusConnection forger = rig.Bus().Connect();
+    const QString host_name = UniqueNameOf(forger, host.processId());
+    ASSERT_FALSE(host_name.isEmpty());
+    // The stroke is on the pad by now (it starts 300 ms after the pad opened).
+    QThread::msleep(1500);
+    const QDBusMessage forged =
+        ProgramRig::Call(forger, host_name, h.callback_path, bus::BusNames(*h.edition).CallbackInterface(),
+                         QStringLiteral("NewDataNotification"));
+    EXPECT_EQ(forged.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(forged.errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
+    ASSERT_TRUE(host.waitForFinished(120000));
+    out += QString::fromUtf8(host.readAllStandardOutput());
+    EXPECT_EQ(host.exitCode(), 1) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("NewDataNotification"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("GetSigData"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(h.not_signed)) << out.toStdString();
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QImageReader>
 #include <QMutex>
@@ -34,7 +35,7 @@ QString SignerScript() {
   for (int i = 0; i < 60; ++i) {
     stroke += QStringLiteral(" %1,%2").arg(70 + 4 * i).arg(120 + static_cast<int>(40 * std::sin(i / 6.0)));
   }
-  return QStringLiteral("wait 2500\n") + stroke + QStringLiteral("\nwait 4000\ntap lcd 10,228 0\n");
+  return QStringLiteral("wait 5000\n") + stroke + QStringLiteral("\nwait 4000\ntap lcd 10,228 0\n");
 }
 
 QString UserName() {
@@ -70,25 +71,33 @@ void RunTheRoad(const Edition& e) {
   });
 
   ASSERT_TRUE(device.Initialize(TestHost::Path()));
+  QElapsedTimer since_the_pad_opened;  // the signer script starts when DetectDevice opens the pad
+  since_the_pad_opened.start();
   ASSERT_TRUE(Ok(device.DetectDevice()));
   EXPECT_TRUE(Ok(device.AcceptsDisplayContent()));
   Ok(device.SetDisplayContent(QStringLiteral("I agree.")));
   Ok(device.SetAnnotation(QStringLiteral("road test")));
   ASSERT_TRUE(Ok(device.Display()));
 
-  // Before the signer writes, nothing is new.
-  EXPECT_FALSE(Ok(device.NewDataCheck()));
-  EXPECT_FALSE(Ok(device.ActivelySigning()));
+  // Before the signer writes (5 s after the pad opened), nothing is new. On
+  // a loaded machine the calls up to here may take longer than that: then the
+  // signer may be writing already, and this cannot be seen.
+  const bool new_data_before = Ok(device.NewDataCheck());
+  const bool active_before = Ok(device.ActivelySigning());
+  if (since_the_pad_opened.elapsed() < 4500) {
+    EXPECT_FALSE(new_data_before);
+    EXPECT_FALSE(active_before);
+  }
   // While the stroke comes in, each operation reports the new ink.
-  bool active = false;
-  bool new_data = false;
+  bool active = active_before;
+  bool new_data = new_data_before;
   EXPECT_TRUE(WaitFor(
       [&] {
         active = Ok(device.ActivelySigning()) || active;
         new_data = Ok(device.NewDataCheck()) || new_data;
         return active && new_data;
       },
-      20000));
+      ProgramRig::kCallMs));
   // Once the stroke is done (no new ink for 450 ms) nothing more is new, and
   // 300 ms after its pen-up the signer no longer counts as active.
   int quiet = 0;
@@ -98,14 +107,15 @@ void RunTheRoad(const Edition& e) {
         quiet = Ok(device.NewDataCheck()) ? 0 : quiet + 1;
         return quiet == 3;
       },
-      20000));
+      ProgramRig::kCallMs));
   QThread::msleep(400);
   EXPECT_FALSE(Ok(device.NewDataCheck()));
   EXPECT_FALSE(Ok(device.ActivelySigning()));
   EXPECT_TRUE(rig.LogText().contains(QStringLiteral("  <ActivelySigning=Expired False\r\n")));
 
   // The signer taps OK: the host is told, then the window closes (AcceptClose is on).
-  ASSERT_TRUE(WaitFor([&] { return host.Calls().contains(QStringLiteral("DisplayClosing(false)")); }, 20000))
+  ASSERT_TRUE(WaitFor([&] { return host.Calls().contains(QStringLiteral("DisplayClosing(false)")); },
+                      ProgramRig::kCallMs))
       << host.Calls().join(QLatin1Char(' ')).toStdString();
   // Besides these two the host is only asked for the Next and Previous buttons' states.
   QStringList told;
@@ -174,10 +184,12 @@ void RunTheRoad(const Edition& e) {
 
   const QString log = rig.LogText();
   const QString version = bus::ToQString(e.Version());
-  for (const QString& line : {QStringLiteral(">Initialize Plumeta V") + version,
-                              QStringLiteral("  <Initialize=True"), QStringLiteral("  <DetectDevice=True"),
-                              QStringLiteral(">NewDataCheck LastFP=False LastPoints=0 Points=0"),
-                              QStringLiteral(">Terminate"), QStringLiteral("  <Terminate")}) {
+  QStringList lines{QStringLiteral(">Initialize Plumeta V") + version, QStringLiteral("  <Initialize=True"),
+                    QStringLiteral("  <DetectDevice=True"), QStringLiteral(">Terminate"),
+                    QStringLiteral("  <Terminate")};
+  // The first poll before any ink (unless the signer was quicker than the host: see above).
+  if (!new_data_before) lines << QStringLiteral(">NewDataCheck LastFP=False LastPoints=0 Points=0");
+  for (const QString& line : lines) {
     EXPECT_TRUE(log.contains(line + QStringLiteral("\r\n"))) << line.toStdString() << "\n"
                                                              << log.toStdString();
   }

@@ -131,6 +131,30 @@ class FakeFileSystem : public FileSystem {
     }
     std::copy(bytes.begin(), bytes.end(), file.begin());
   }
+  // Removes the files named as temporaries ("." + a name of the pattern + "."
+  // and six characters) that no test holds (see Hold), and records the call.
+  void RemoveAbandonedTemporaries(StringView folder, StringView pattern) override {
+    sweeps.push_back(String(folder) + u"|" + String(pattern));
+    const String dir = Normal(folder);
+    for (auto f = files_.begin(); f != files_.end();) {
+      const auto slash = f->first.rfind(u'\\');
+      const String name = slash == String::npos ? String() : OriginalName(f->first);
+      const bool temporary = slash != String::npos && f->first.substr(0, slash) == dir && name.size() > 8 &&
+                             name[0] == u'.' && name[name.size() - 7] == u'.' &&
+                             MatchesWildcard(StringView(name).substr(1, name.size() - 8), pattern);
+      if (temporary && !held_.count(f->first)) {
+        names_.erase(f->first);
+        f = files_.erase(f);
+      } else {
+        ++f;
+      }
+    }
+  }
+  // Marks a file as one a live writer holds: RemoveAbandonedTemporaries leaves it.
+  void Hold(StringView path) { held_.insert(Normal(path)); }
+  // The RemoveAbandonedTemporaries calls, as "folder|pattern".
+  std::vector<String> sweeps;
+
   void OpenForAppend(StringView path) override {
     Check();
     const String n = Normal(path);
@@ -189,6 +213,7 @@ class FakeFileSystem : public FileSystem {
   std::vector<String> created_;
   std::int32_t fail_all_ = 0;
   std::set<String> special_;  // AddSpecialFile
+  std::set<String> held_;     // Hold
 };
 
 }  // namespace plumeta::fakes

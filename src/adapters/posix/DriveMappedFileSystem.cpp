@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "adapters/posix/DrivePath.h"
@@ -95,27 +97,46 @@ int LockedTemporary(const std::filesystem::path& host, std::string& temp) {
   }
 }
 
+// Removes one temporary file of a folder when it is a regular file (a link is
+// not followed) that nobody holds locked: its writer died before its rename.
+void RemoveIfUnheld(DIR* dir, const char* name) {
+  const int fd = ::openat(::dirfd(dir), name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat held {
+  }, named{};
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+      ::fstatat(::dirfd(dir), name, &named, AT_SYMLINK_NOFOLLOW) == 0 && held.st_ino == named.st_ino &&
+      held.st_dev == named.st_dev) {
+    ::unlinkat(::dirfd(dir), name, 0);
+  }
+  ::close(fd);
+}
+
+// Returns the name of the file a temporary file's name stands for
+// ("." + name + "." + the six characters mkstemp chose), or nothing.
+std::optional<std::string_view> TemporaryFor(std::string_view temporary) {
+  constexpr std::size_t kSuffix = 7;  // "." and six letters or digits
+  if (temporary.size() < 1 + 1 + kSuffix || temporary.front() != '.') return std::nullopt;
+  const std::string_view suffix = temporary.substr(temporary.size() - kSuffix);
+  if (suffix.front() != '.' || !std::all_of(suffix.begin() + 1, suffix.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0;
+      })) {
+    return std::nullopt;
+  }
+  return temporary.substr(1, temporary.size() - 1 - kSuffix);
+}
+
 // Removes the temporary files of earlier replaces of `host` whose writers
 // died before their rename: those that nobody holds locked.
 void RemoveLeftovers(const std::filesystem::path& host, const std::string& own) {
-  const std::string prefix = "." + host.filename().string() + ".";
+  const std::string target = host.filename().string();
   const std::string own_name = std::filesystem::path(own).filename().string();
   DIR* dir = ::opendir(host.parent_path().c_str());
   if (!dir) return;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name = entry->d_name;
-    if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix || name == own_name)
-      continue;
-    const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat held {
-    }, named{};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
-        ::fstatat(::dirfd(dir), entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        held.st_ino == named.st_ino) {
-      ::unlinkat(::dirfd(dir), entry->d_name, 0);
-    }
-    ::close(fd);
+    if (TemporaryFor(name) != std::string_view(target) || name == own_name) continue;
+    RemoveIfUnheld(dir, entry->d_name);
   }
   ::closedir(dir);
 }
@@ -338,6 +359,22 @@ void DriveMappedFileSystem::WriteBytes(StringView path, const std::vector<std::u
     RaiseFileError(error, host);
   }
   ::close(fd);
+}
+
+void DriveMappedFileSystem::RemoveAbandonedTemporaries(StringView folder, StringView pattern) {
+  const auto host = HostPath(folder);
+  if (!host) return;
+  DIR* dir = ::opendir(host->c_str());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const auto target = TemporaryFor(entry->d_name);
+    if (!target) continue;
+    const String name = FromUtf8(std::string(*target));
+    // As ListFiles: a name holding a backslash is no file of a Windows path.
+    if (name.find(u'\\') != String::npos || !MatchesWildcard(name, pattern)) continue;
+    RemoveIfUnheld(dir, entry->d_name);
+  }
+  ::closedir(dir);
 }
 
 void DriveMappedFileSystem::OpenForAppend(StringView path) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "adapters/win32/WideText.h"
@@ -141,6 +143,43 @@ std::wstring TemporaryBeside(const std::wstring& path) {
          std::to_wstring(counter++) + L".tmp";
 }
 
+// Returns the name of the file a temporary file's name (TemporaryBeside)
+// stands for and sets `writer` to the process that made it; nothing when the
+// name is no such name.
+std::optional<String> TemporaryFor(const String& temporary, DWORD& writer) {
+  const String tail = u".tmp";
+  if (temporary.size() < 1 + tail.size() || temporary.front() != u'.' ||
+      ToUpperAscii(temporary.substr(temporary.size() - tail.size())) != u".TMP") {
+    return std::nullopt;
+  }
+  const String rest = temporary.substr(1, temporary.size() - 1 - tail.size());  // name.pid.counter
+  const std::size_t counter_dot = rest.rfind(u'.');
+  if (counter_dot == String::npos || counter_dot == 0) return std::nullopt;
+  const std::size_t pid_dot = rest.rfind(u'.', counter_dot - 1);
+  if (pid_dot == String::npos) return std::nullopt;
+  auto digits = [](StringView text) {
+    return !text.empty() && text.size() <= 10 &&
+           std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+  };
+  const StringView pid = StringView(rest).substr(pid_dot + 1, counter_dot - pid_dot - 1);
+  if (!digits(pid) || !digits(StringView(rest).substr(counter_dot + 1))) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char16_t c : pid) value = value * 10 + static_cast<std::uint64_t>(c - u'0');
+  if (value > 0xFFFFFFFFu) return std::nullopt;
+  writer = static_cast<DWORD>(value);
+  return rest.substr(0, pid_dot);
+}
+
+// Returns whether a process may still be running (and so writing): any doubt
+// counts as running.
+bool MayBeRunning(DWORD process) {
+  const HANDLE handle = ::OpenProcess(SYNCHRONIZE, FALSE, process);
+  if (handle == nullptr) return ::GetLastError() != ERROR_INVALID_PARAMETER;
+  const bool running = ::WaitForSingleObject(handle, 0) == WAIT_TIMEOUT;
+  ::CloseHandle(handle);
+  return running;
+}
+
 }  // namespace
 
 bool Win32FileSystem::FileExists(StringView path) {
@@ -268,6 +307,25 @@ void Win32FileSystem::WriteBytes(StringView path, const std::vector<std::uint8_t
     ::DeleteFileW(temporary.c_str());
     RaiseFileError(error);
   }
+}
+
+// A temporary file's name carries its writer's process: the file is left
+// behind when that process has ended. Folders and reparse points (links) stay.
+void Win32FileSystem::RemoveAbandonedTemporaries(StringView folder, StringView pattern) {
+  if (folder.find(u'\0') != StringView::npos) return;
+  std::wstring base = Wide(folder);
+  if (!base.empty() && base.back() != L'\\' && base.back() != L'/') base += L'\\';
+  WIN32_FIND_DATAW found{};
+  const HANDLE find = ::FindFirstFileW((base + L".*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) continue;
+    DWORD writer = 0;
+    const auto target = TemporaryFor(FromWide(found.cFileName), writer);
+    if (!target || !MatchesWildcard(*target, pattern) || MayBeRunning(writer)) continue;
+    ::DeleteFileW((base + found.cFileName).c_str());
+  } while (::FindNextFileW(find, &found));
+  ::FindClose(find);
 }
 
 void Win32FileSystem::OpenForAppend(StringView path) {

@@ -18,6 +18,7 @@ class Win32FileSystem : public FileSystem {
   std::vector<std::uint8_t> ReadBytes(StringView path) override;
   std::vector<std::uint8_t> ReadRegularFile(StringView path, std::uint64_t max_bytes) override;
   void WriteBytes(StringView path, const std::vector<std::uint8_t>& bytes, WriteMode mode) override;
+  void RemoveAbandonedTemporaries(StringView folder, StringView pattern) override;
   void OpenForAppend(StringView path) override;
   void AppendLine(StringView path, std::string_view line) override;
   void AppendBytes(StringView path, std::string_view bytes) override;

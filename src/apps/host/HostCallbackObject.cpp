@@ -17,6 +17,13 @@ QString HostCallbackObject::introspect(const QString& path) const {
 bool HostCallbackObject::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
   if (message.type() != QDBusMessage::MethodCallMessage || message.path() != Path()) return false;
   if (!message.interface().isEmpty() && message.interface() != names_.CallbackInterface()) return false;
+  if (server_.isEmpty() || message.service() != server_) {
+    if (message.isReplyRequired())
+      connection.send(message.createErrorReply(
+          QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"),
+          QStringLiteral("only the server of this host's device object may call it")));
+    return true;
+  }
   bus::ServeCallback(answers_, message, connection);
   return true;
 }

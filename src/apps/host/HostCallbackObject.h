@@ -13,6 +13,10 @@ namespace plumeta::host {
 // handler has run, so a handler may call the server (which goes on serving
 // while it waits). The Next and Previous buttons stay disabled (this host
 // keeps one signature); the seventh and ninth methods answer empty.
+//
+// Only the server that made the host's device object may call it: a call from
+// any other connection on the bus (before the server is known, every call) is
+// refused with org.freedesktop.DBus.Error.AccessDenied and runs no handler.
 class HostCallbackObject : public QDBusVirtualObject {
  public:
   struct Handlers {
@@ -30,6 +34,10 @@ class HostCallbackObject : public QDBusVirtualObject {
 
   // The object's path on the host's connection.
   static QString Path() { return QStringLiteral("/PlumetaHost"); }
+
+  // From now on only calls from this unique bus name are answered: the one
+  // that answered the host's CreateInstance.
+  void AllowOnly(const QString& server_unique_name) { server_ = server_unique_name; }
 
   QString introspect(const QString& path) const override;
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
@@ -56,6 +64,7 @@ class HostCallbackObject : public QDBusVirtualObject {
 
   const bus::BusNames& names_;
   Answers answers_;
+  QString server_;
 };
 
 }  // namespace plumeta::host

@@ -123,6 +123,7 @@ int ReferenceHost::Run() {
     Step(QStringLiteral("DeviceErrorNotification"), QStringLiteral("(callback) the pad reported an error"));
   };
   HostCallbackObject callbacks(names_, std::move(handlers));
+  callbacks_ = &callbacks;
   if (!connection_.registerVirtualObject(HostCallbackObject::Path(), &callbacks)) {
     std::fprintf(stderr, "plumeta-host: cannot export the callback object\n");
     return 1;
@@ -131,6 +132,7 @@ int ReferenceHost::Run() {
   bool signed_ok = Road();
   End();
   connection_.unregisterObject(HostCallbackObject::Path());
+  callbacks_ = nullptr;
   if (!failure_.isEmpty()) signed_ok = false;
   Summary(signed_ok);
   return signed_ok ? 0 : 1;
@@ -147,6 +149,8 @@ bool ReferenceHost::Road() {
   }
   object_path_ = created.arguments().value(0).value<QDBusObjectPath>().path();
   device_.emplace(names_.edition(), object_path_, bus::ApartmentTransport(connection_, kCallMs));
+  // The callbacks are the server's alone: the connection that made the object.
+  callbacks_->AllowOnly(created.service());
   Step(QStringLiteral("CreateInstance"), object_path_);
 
   const auto initialized = Checked(device_->Initialize(QDBusObjectPath(HostCallbackObject::Path())));

@@ -16,6 +16,8 @@
 
 namespace plumeta::host {
 
+class HostCallbackObject;
+
 // The road of one signing, driven through the bus as a host application
 // drives it: create an object, Initialize it with the host's callback object,
 // DetectDevice, SetDisplayContent / SetAnnotation / SetTimeStamp, Display,
@@ -110,6 +112,8 @@ class ReferenceHost {
   bool accepts_content_ = false;
   bool redisplay_pending_ = false;
   QEventLoop* waiting_ = nullptr;
+  // The callback object while Run exports it.
+  HostCallbackObject* callbacks_ = nullptr;
   QDate created_on_;
   // The files the host leaves.
   std::filesystem::path pen_file_, base64_file_, image_copy_, signature_file_;

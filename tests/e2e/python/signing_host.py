@@ -87,11 +87,22 @@ class Task:
 
 
 class CallbackObject(dbus.service.Object):
-    """The host's callback object: <TypeLibrary>.ISignatureHost at HOST_PATH."""
+    """The host's callback object: <TypeLibrary>.ISignatureHost at HOST_PATH.
+
+    Only the server that made the host's device object may call it: every
+    method checks the caller's unique bus name first, and a call from any other
+    connection on the bus fails with AccessDenied and changes nothing.
+    """
 
     def __init__(self, bus, host):
         super().__init__(bus, HOST_PATH)
         self.host = host
+
+    def check_sender(self, sender):
+        if sender is None or sender != self.host.server:
+            raise dbus.exceptions.DBusException(
+                "only the server of this host's device object may call it",
+                name="org.freedesktop.DBus.Error.AccessDenied")
 
     # The interface name depends on the build, so each method is registered below.
 
@@ -100,39 +111,47 @@ def make_callback_class(interface):
     """A callback object class for one type library's ISignatureHost."""
 
     class Callbacks(CallbackObject):
-        @dbus.service.method(interface, in_signature="", out_signature="")
-        def DeviceErrorNotification(self):
+        @dbus.service.method(interface, in_signature="", out_signature="", sender_keyword="sender")
+        def DeviceErrorNotification(self, sender=None):
+            self.check_sender(sender)
             step("DeviceErrorNotification", "(callback) the pad reported an error")
 
         @dbus.service.method(interface, in_signature="", out_signature="",
-                             async_callbacks=("reply", "error"))
-        def NewDataNotification(self, reply, error):
+                             async_callbacks=("reply", "error"), sender_keyword="sender")
+        def NewDataNotification(self, reply, error, sender=None):
+            self.check_sender(sender)
             step("NewDataNotification", "(callback) the signer accepted; fetching inside the callback")
             self.host.fetch_inside_callback(reply, error)
 
-        @dbus.service.method(interface, in_signature="", out_signature="v")
-        def NextSignature(self):
+        @dbus.service.method(interface, in_signature="", out_signature="v", sender_keyword="sender")
+        def NextSignature(self, sender=None):
+            self.check_sender(sender)
             return dbus.Int32(0, variant_level=1)
 
-        @dbus.service.method(interface, in_signature="", out_signature="v")
-        def PreviousSignature(self):
+        @dbus.service.method(interface, in_signature="", out_signature="v", sender_keyword="sender")
+        def PreviousSignature(self, sender=None):
+            self.check_sender(sender)
             return dbus.Int32(0, variant_level=1)
 
-        @dbus.service.method(interface, in_signature="", out_signature="b")
-        def NextSignatureEnabled(self):
+        @dbus.service.method(interface, in_signature="", out_signature="b", sender_keyword="sender")
+        def NextSignatureEnabled(self, sender=None):
+            self.check_sender(sender)
             return False
 
-        @dbus.service.method(interface, in_signature="", out_signature="b")
-        def PreviousSignatureEnabled(self):
+        @dbus.service.method(interface, in_signature="", out_signature="b", sender_keyword="sender")
+        def PreviousSignatureEnabled(self, sender=None):
+            self.check_sender(sender)
             return False
 
-        @dbus.service.method(interface, in_signature="b", out_signature="")
-        def DisplayClosing(self, closing):
+        @dbus.service.method(interface, in_signature="b", out_signature="", sender_keyword="sender")
+        def DisplayClosing(self, closing, sender=None):
+            self.check_sender(sender)
             step("DisplayClosing", f"(callback) {bool(closing)}")
             self.host.closed = True
 
-        @dbus.service.method(interface, in_signature="", out_signature="")
-        def ClearCurrent(self):
+        @dbus.service.method(interface, in_signature="", out_signature="", sender_keyword="sender")
+        def ClearCurrent(self, sender=None):
+            self.check_sender(sender)
             step("ClearCurrent", "(callback) the signer cleared the signature")
 
     return Callbacks
@@ -150,6 +169,7 @@ class Host:
         self.callbacks = make_callback_class(f"{library}.ISignatureHost")(self.bus, self)
         self.loop = GLib.MainLoop()
         self.device = None
+        self.server = None  # the unique bus name of the server that made the device object
         self.accepted = False
         self.closed = False
         self.fetched = None
@@ -163,10 +183,14 @@ class Host:
     # -- the road
 
     def road(self):
-        cls = self.bus.get_object(self.bus_name, self.class_path)
+        # The object is made by the server that owns the build's name now (started
+        # if need be), addressed by its unique name: the one caller the callback
+        # object answers.
+        self.server = self.bus.activate_name_owner(self.bus_name)
+        cls = self.bus.get_object(self.server, self.class_path)
         path = yield Await(cls.get_dbus_method("CreateInstance", self.class_interface))
         step("CreateInstance", str(path))
-        self.device = self.bus.get_object(self.bus_name, path)
+        self.device = self.bus.get_object(self.server, path)
         try:
             ok = yield self.call("Initialize", dbus.ObjectPath(HOST_PATH))
             step(f"Initialize({HOST_PATH})", bool(ok))

@@ -2,6 +2,9 @@
 // folder per test.
 #include "contract/FileSystemContract.h"
 
+#include <fstream>
+#include <string>
+
 #include "Win32TestSupport.h"
 #include "adapters/win32/Win32FileSystem.h"
 
@@ -41,6 +44,26 @@ TEST(Win32FileSystem, ReplacingLeavesNoTemporaryFileAndFoldersAreNoFiles) {
   const String nul_path(u"C:\\a\0b", 6);
   EXPECT_FALSE(files.FileExists(nul_path));
   EXPECT_EQ(testing_support::ErrorOf([&] { files.ReadBytes(nul_path); }), err::kBadFileNameOrNumber);
+}
+
+// A replace's temporary file names its writer's process: the sweep removes
+// those whose writer has ended (process 3 never runs: ids are multiples of 4)
+// and keeps a live writer's (this process's), other names and folders.
+TEST(Win32FileSystem, TheSweepRemovesTheTemporaryFilesOfEndedWritersOnly) {
+  TempFolder temp;
+  adapters::Win32FileSystem files;
+  const std::string own = std::to_string(::GetCurrentProcessId());
+  const std::string gone[] = {".jdoe_20261214.bmp.3.0.tmp", ".JDOE_2025.BMP.3.17.TMP"};
+  const std::string kept[] = {".jdoe_20261214.bmp." + own + ".1.tmp", ".ann_20261214.bmp.3.0.tmp",
+                              "jdoe_20261214.bmp", ".jdoe_20261214.bmp.3.tmp", ".jdoe_20261214.bmp.x.0.tmp"};
+  for (const auto& name : gone) std::ofstream(temp.Path() / name) << "BM";
+  for (const auto& name : kept) std::ofstream(temp.Path() / name) << "BM";
+  std::filesystem::create_directory(temp.Path() / ".jdoe_20261214.bmp.3.2.tmp");
+  files.RemoveAbandonedTemporaries(WithSeparator(temp), u"jdoe_20*.bmp");
+  for (const auto& name : gone) EXPECT_FALSE(std::filesystem::exists(temp.Path() / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(temp.Path() / name)) << name;
+  EXPECT_TRUE(std::filesystem::is_directory(temp.Path() / ".jdoe_20261214.bmp.3.2.tmp"));
+  files.RemoveAbandonedTemporaries(WithSeparator(temp) + u"missing\\", u"*");  // nothing to sweep, no failure
 }
 
 // What is no regular file is refused before it is opened: a pipe that a

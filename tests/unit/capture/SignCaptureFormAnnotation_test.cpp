@@ -149,6 +149,52 @@ TEST_F(Annotation, AWordWiderThanTheLineIsSplitAndTheLayoutEnds) {
   EXPECT_TRUE(BoxTexts().empty());
 }
 
+// A long word is split as a shorter one is: the longest part that fits, never
+// between the halves of a surrogate pair; whole when it fits.
+TEST_F(Annotation, ALongWordIsSplitWhereAShortOneWouldBe) {
+  const String pair = u"\U0001F58A";
+  const struct {
+    std::int32_t width;
+    String text;
+    Strings lines;
+  } rows[] = {
+      {2000, String(100, u'w'), {std::string(100, 'w')}},  // fits whole
+      {2000, u"ab " + String(100, u'w'), {"ab " + std::string(100, 'w')}},
+      {400, u"ab " + String(100, u'w'), {"ab", std::string(50, 'w'), std::string(50, 'w')}},
+      {286,
+       String(34, u'w') + pair + String(70, u'w'),  // 35 fit: the pair goes to the next line
+       {std::string(34, 'w'), "\xF0\x9F\x96\x8A" + std::string(33, 'w'), std::string(35, 'w'),
+        std::string(2, 'w')}},
+      {286, String(70, u'w') + u"\nab", {std::string(35, 'w'), std::string(35, 'w'), "ab"}},
+  };
+  Layout(320, 240, 19);
+  for (const auto& r : rows) {
+    window->m_SigAreaWidth = r.width;
+    window->SetAnnotation(r.text);
+    EXPECT_EQ(Lines(), r.lines) << r.width << " " << ToUtf8(r.text);
+  }
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+// Laying out one long word measures texts about as long as the lines it
+// fills, not the rest of the word for each line: the work grows with the
+// text, not with its square.
+TEST_F(Annotation, ALongWordIsMeasuredInPartsAboutAsLongAsItsLines) {
+  Layout(320, 240, 19);
+  window->m_SigAreaWidth = 286;  // 35 characters a line
+  const std::size_t size = 5000;
+  Forget();
+  window->SetAnnotation(String(size, u'w'));
+  ASSERT_EQ(window->m_LineCount, 143);
+  std::size_t measured = 0, longest = 0;
+  for (const auto& call : CallsOf({"GetLCDStringSize("})) {
+    measured += call.size();
+    longest = std::max(longest, call.size());
+  }
+  EXPECT_LT(measured, 10 * size);
+  EXPECT_LT(longest, 200u);
+}
+
 TEST_F(Annotation, BeforeTheButtonLayoutTheAreaHasNoWidthAndEachCharacterTakesALine) {
   std::int32_t font = 19;
   window->SetAnnotationFontHeight(font);

@@ -1,8 +1,12 @@
 // The device class with the Linux file system, processes and unattended boxes
 // under a test machine root: the real port finder, the deletion of image files
 // on disk, and a retry question that nobody answers.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -109,6 +113,60 @@ TEST_F(DeviceOnLinux, TerminateDeletesOnlyRegularImageFilesOfTheFolder) {
   EXPECT_TRUE(fs::is_directory(images / "jdoe_20folder.bmp"));
   EXPECT_EQ(root.Read("drive_c/Tavex/keep.bmp"), "keep");
   EXPECT_TRUE(fake.boxes.boxes.empty());
+}
+
+// A server killed while it wrote an image leaves the hidden temporary file of
+// that image for good; Terminate, and the next object's creation, remove this
+// user's abandoned ones. A temporary file a live writer holds (another server
+// of the user writing an image now), other users' files, other names, links
+// and folders stay.
+TEST_F(DeviceOnLinux, TerminateAndTheNextCreationRemoveAbandonedTemporaryImageFiles) {
+  const fs::path images = root.Path() / "drive_c/Tavex/Temp";
+  const char* abandoned[] = {".jdoe_20261214083005123.bmp.a1B2c3", ".jdoe_20240305093000123.jpg.Zz9Yy8",
+                             ".JDOE_2025.TIF.q1w2e3"};
+  const char* kept[] = {
+      ".ann_20261214083005123.bmp.a1B2c3",   // another user's
+      ".jdoe_20261214083005123.bmp.a1B2",    // no temporary name
+      ".jdoe_19991214083005123.bmp.a1B2c3",  // no image name
+      "jdoe_20261214083005123.bmp.a1B2c3",   // not hidden
+      ".jdoe_20261214083005123.txt.a1B2c3",  // no image extension
+  };
+  const char* held = ".jdoe_20261214083005999.bmp.Qq7Ww6";
+  auto lay_out = [&] {
+    for (const char* name : abandoned)
+      root.Write((std::string("drive_c/Tavex/Temp/") + name).c_str(), "BM..");
+    for (const char* name : kept) root.Write((std::string("drive_c/Tavex/Temp/") + name).c_str(), "BM..");
+  };
+  const auto device = std::make_shared<PlumetaZEVDevice>(globals);
+  ASSERT_TRUE(device->Initialize(host));
+  lay_out();
+  root.Write((std::string("drive_c/Tavex/Temp/") + held).c_str(), "BM..");
+  root.Write("drive_c/Tavex/keep.bmp", "keep");
+  fs::create_symlink("../keep.bmp", images / ".jdoe_20261214083005123.bmp.LnK000");
+  fs::create_directory(images / ".jdoe_20261214083005123.bmp.DiR000");
+  ASSERT_EQ(::mkfifo((images / ".jdoe_20261214083005123.bmp.FiFo00").c_str(), 0600), 0);  // never waited on
+  const int live = ::open((images / held).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+  device->Terminate();
+  for (const char* name : abandoned) EXPECT_FALSE(fs::exists(images / name)) << name;
+  for (const char* name : kept) EXPECT_TRUE(fs::exists(images / name)) << name;
+  EXPECT_TRUE(fs::exists(images / held));
+  EXPECT_TRUE(fs::is_symlink(images / ".jdoe_20261214083005123.bmp.LnK000"));
+  EXPECT_TRUE(fs::is_directory(images / ".jdoe_20261214083005123.bmp.DiR000"));
+  EXPECT_TRUE(fs::is_fifo(images / ".jdoe_20261214083005123.bmp.FiFo00"));
+  EXPECT_EQ(root.Read("drive_c/Tavex/keep.bmp"), "keep");
+
+  // The writer has died now; the next start of a server creates an object.
+  ::close(live);
+  lay_out();
+  const auto next = std::make_shared<PlumetaZEVDevice>(globals);
+  for (const char* name : abandoned) EXPECT_FALSE(fs::exists(images / name)) << name;
+  for (const char* name : kept) EXPECT_TRUE(fs::exists(images / name)) << name;
+  EXPECT_FALSE(fs::exists(images / held));
+  EXPECT_TRUE(fake.boxes.boxes.empty());
+  next->Terminate();
 }
 
 TEST_F(DeviceOnLinux, UnansweredRetryQuestionEndsAfterThreeYes) {
