@@ -219,6 +219,14 @@ class SignCaptureForm : public std::enable_shared_from_this<SignCaptureForm>, pr
   // The activity timer's flag.
   bool m_ActivelySigningTimerExpired = false;
 
+  // The LCD buttons whose pen-up action is running (clear, OK, back, forward).
+  // A pen-up that runs inside such an action (the host, called back from it,
+  // lets the pen-up timer tick or the pen lift meanwhile) finds that button not
+  // pressed, as a second run after a tap does, so an action never runs twice.
+  struct ButtonActions {
+    bool clear = false, ok = false, prev = false, next = false;
+  } m_ButtonActing;
+
   // Annotation lines and pages.
   std::int32_t m_AnnotationFontHeight = 0;
   std::vector<String> m_AnnotationLines;

@@ -20,6 +20,18 @@ constexpr std::int32_t kPenUpTimerInterval = 600;
 // The ink mode while annotation text, buttons or the sign line are live on the LCD.
 constexpr std::int32_t kLcdInkModeLive = 2;
 
+// Marks a button's action as running for as long as it lives.
+class Acting {
+ public:
+  explicit Acting(bool& flag) : flag_(flag) { flag_ = true; }
+  ~Acting() { flag_ = false; }
+  Acting(const Acting&) = delete;
+  Acting& operator=(const Acting&) = delete;
+
+ private:
+  bool& flag_;
+};
+
 // Calls the pad control's dispatch id 109 with the 16-bit integer 1.
 void Call109(PadControl& control) {
   std::vector<Variant> args{std::int16_t{1}};
@@ -60,7 +72,8 @@ void SignCaptureForm::Scrivex1_PenUp() {
 
   p.Step(20, [&] { LogMsg(globals_, modules::kSignCaptureForm, u"PEN_UP"); });
 
-  if (p.Test(30, [&] { return Required(m_BtnClear).Pressed(); })) {
+  if (p.Test(30, [&] { return Required(m_BtnClear).Pressed() && !m_ButtonActing.clear; })) {
+    const Acting acting(m_ButtonActing.clear);
     if (p.Test(40, [&] { return m_MultiPage; })) {
       p.Step(50, [&] { ClearSigLocal(); });
       p.Step(60, [&] { ShowAnnotation(); });
@@ -71,7 +84,8 @@ void SignCaptureForm::Scrivex1_PenUp() {
     p.Step(110, [&] { Required(m_BtnClear).SetPressed(false); });
   }
 
-  if (p.Test(130, [&] { return Required(m_BtnOk).Pressed(); })) {
+  if (p.Test(130, [&] { return Required(m_BtnOk).Pressed() && !m_ButtonActing.ok; })) {
+    const Acting acting(m_ButtonActing.ok);
     // Both are read, the Accept button first.
     if (p.Test(140, [&] {
           const bool accept_enabled = m_CmdAccept.Enabled();
@@ -83,7 +97,8 @@ void SignCaptureForm::Scrivex1_PenUp() {
     p.Step(170, [&] { Required(m_BtnOk).SetPressed(false); });
   }
 
-  if (p.Test(190, [&] { return Required(m_BtnPrev).Pressed(); })) {
+  if (p.Test(190, [&] { return Required(m_BtnPrev).Pressed() && !m_ButtonActing.prev; })) {
+    const Acting acting(m_ButtonActing.prev);
     if (p.Test(240, [&] { return OnSigningPage(); })) {
       p.Step(250, [&] { ClearSigLocal(); });
     } else {
@@ -95,7 +110,8 @@ void SignCaptureForm::Scrivex1_PenUp() {
     p.Step(320, [&] { Required(m_BtnPrev).SetPressed(false); });
   }
 
-  if (p.Test(340, [&] { return Required(m_BtnNext).Pressed(); })) {
+  if (p.Test(340, [&] { return Required(m_BtnNext).Pressed() && !m_ButtonActing.next; })) {
+    const Acting acting(m_ButtonActing.next);
     p.Step(350, [&] { ClearLCD(); });
     p.Step(360, [&] { m_Page = IntegerAdd(m_Page, 1); });
     // The next page's buttons before its text.

@@ -212,6 +212,45 @@ TEST_F(PenEvents, AButtonHeldLongerThanTheTimerActsAtTheTimersRun) {
   EXPECT_EQ(TakeTrace(), kPenUpOnly);
 }
 
+// The host, called back from an LCD button's action, may take longer than the
+// pen-up timer, or the pen may lift meanwhile: the pen-up that runs inside the
+// action finds that button not pressed, so the action runs once, as after any tap.
+TEST_F(PenEvents, APenUpInsideAButtonsActionDoesNotRunItAgain) {
+  struct Case {
+    const char* what;
+    bool timer;  // the pen-up timer ticks inside the action, else the pen lifts
+  };
+  for (const Case& c : {Case{"timer", true}, Case{"real pen-up", false}}) {
+    SCOPED_TRACE(c.what);
+    ShowPage(kSinglePageText, 0);
+    events->events.clear();
+    int nested_runs = 0;
+    events->During("AcceptClicked", [&] {
+      ++nested_runs;
+      if (nested_runs > 1) return;
+      if (c.timer) {
+        Form()->Advance(600);
+      } else {
+        pad->RaisePenUp();
+      }
+    });
+    PenDownOn({kOk.id});
+    if (c.timer) {
+      pad->RaisePenUp();
+    } else {
+      Form()->Advance(600);  // held: the timer's run acts, the pen lifts inside it
+    }
+    Form()->Advance(1000);
+    EXPECT_EQ(nested_runs, 1);
+    EXPECT_EQ(std::count(events->events.begin(), events->events.end(), "AcceptClicked"), 1);
+    EXPECT_EQ(std::count(events->events.begin(), events->events.end(), "UpdateSignCaptureFormState"), 3)
+        << "the Accept action's own, then both pen-up runs still report";
+    EXPECT_FALSE(window->m_BtnOk->Pressed());
+    EXPECT_TRUE(fake.boxes.boxes.empty());
+    events->During("AcceptClicked", [] {});
+  }
+}
+
 // What a pen-down asks, by ink mode and by which window buttons are enabled;
 // all four buttons are shown.
 TEST_F(PenEvents, PenDownAsksOnlyTheButtonsItMay) {
