@@ -175,7 +175,10 @@ TEST_P(PollingInEdition, TheErrorLabelsCarryTheEditionsPrefix) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, PollingInEdition,
-                         ::testing::Values(&editions::k2018_2, &editions::k2014, &editions::k2017_2));
+                         ::testing::Values(&editions::k2018_2, &editions::k2014, &editions::k2017_2),
+                         [](const ::testing::TestParamInfo<const Edition*>& info) {
+                           return ToUtf8(info.param->deliverable);
+                         });
 
 }  // namespace
 }  // namespace plumeta
