@@ -8,6 +8,7 @@
 #include <string>
 
 #include "helpers/SampleSignature.h"
+#include "helpers/TempFolder.h"
 #include "ink/ImageFiles.h"
 
 namespace plumeta::ink {
@@ -23,8 +24,9 @@ bool RunCommand(const std::string& command, std::string& output) {
   return ::pclose(pipe) == 0;
 }
 
-// Writes each raster format code's file of the sample; returns the paths.
-std::vector<std::string> WriteFiles() {
+// Writes each raster format code's file of the sample into the test's own folder (the tests
+// run at once); returns the paths.
+std::vector<std::string> WriteFiles(const testing_support::TempFolder& folder) {
   RenderOptions o;
   o.width = 300;
   o.height = 100;
@@ -33,7 +35,7 @@ std::vector<std::string> WriteFiles() {
   std::vector<std::string> paths;
   for (int code = 0; code <= 6; ++code) {
     const auto bytes = EncodeImageFile(testing_support::TwoThousandPoints(), o, code);
-    paths.push_back(::testing::TempDir() + "ink_reader_" + std::to_string(code) + "." + ext[code]);
+    paths.push_back((folder.Path() / ("ink_reader_" + std::to_string(code) + "." + ext[code])).string());
     std::ofstream(paths.back(), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
@@ -46,7 +48,8 @@ TEST(OtherReaders, ImageMagickReadsEveryRasterCode) {
   std::string out;
   if (!RunCommand("identify -version 2>/dev/null", out) || out.find("ImageMagick") == std::string::npos)
     GTEST_SKIP() << "ImageMagick is not installed";
-  const auto paths = WriteFiles();
+  const testing_support::TempFolder folder;
+  const auto paths = WriteFiles(folder);
   for (int code = 0; code <= 6; ++code) {
     SCOPED_TRACE(code);
     // Reading every pixel (the mean) makes a damaged file fail, not only its header.
@@ -62,7 +65,8 @@ TEST(OtherReaders, PillowReadsEveryRasterCode) {
   std::string out;
   const std::string python = "/usr/bin/python3";
   if (!RunCommand(python + " -c 'import PIL' 2>/dev/null", out)) GTEST_SKIP() << "Pillow is not installed";
-  const auto paths = WriteFiles();
+  const testing_support::TempFolder folder;
+  const auto paths = WriteFiles(folder);
   for (int code = 0; code <= 6; ++code) {
     SCOPED_TRACE(code);
     ASSERT_TRUE(
