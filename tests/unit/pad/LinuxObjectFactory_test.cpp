@@ -10,6 +10,7 @@
 #include "adapters/qt/pad/ViewOf.h"
 #include "fakes/FakeIniFile.h"
 #include "fakes/FakeServices.h"
+#include "helpers/TempFolder.h"
 #include "pad/ScrivexControl.h"
 
 namespace plumeta::pad {
@@ -116,11 +117,8 @@ namespace plumeta::pad {
 namespace {
 
 TEST(LinuxObjectFactory, OptionsComeFromTheEnvironment) {
-  const std::string script = ::testing::TempDir() + "pad_signer_script.txt";
-  {
-    std::ofstream out(script);
-    out << "tap lcd 1,1\n";
-  }
+  const testing_support::TempFolder folder;
+  const std::string script = folder.Write("pad_signer_script.txt", "tap lcd 1,1\n");
   ::setenv("PLUMETA_PAD_INI", "D:\\Pads\\Other.ini", 1);
   ::setenv("PLUMETA_SIGNER_SCRIPT", script.c_str(), 1);
   ::setenv("PLUMETA_ROOT", "/srv/plumeta", 1);
