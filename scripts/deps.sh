@@ -36,8 +36,8 @@ MAIN=(g++ pkg-config qt6-base-dev qt6-image-formats-plugins fonts-liberation2 fo
 # qt6-base-dev); the end-to-end tests' host written in Python, with python3-dbus
 # and its GLib main loop; the compiler cache.
 TEST=(googletest libgtest-dev libgmock-dev python3 python3-dbus python3-gi ccache
-  # readers of our image files, the tests open them with (ImageMagick, Pillow)
-  imagemagick python3-pil)
+  # readers of our image files, the tests open them with (ImageMagick, Pillow, libwmf)
+  imagemagick python3-pil libwmf-bin)
 # The Windows builds: the mingw-w64 compilers with POSIX threads, widl
 # (mingw-w64-tools, wine64-tools), Wine to run the tests, GoogleTest's sources
 # (/usr/src/googletest, built with the cross compiler), stb, dpkg-source for
