@@ -1,8 +1,8 @@
 // The real capture window on the Win32 adapters, under Wine's null display
 // driver: the window model on Win32 surfaces hosting our pad control as the
 // Windows servers do (Win32PadHostedViews), our pad control on a virtual pad
-// with the built-in model (no INI file), the machine's registry (the
-// program's key removed before and after each test) and file system.
+// with the built-in model (no INI file), the machine's registry (a fresh
+// HKEY_CURRENT_USER for each test) and file system.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -30,15 +30,38 @@
 namespace plumeta::testing_support {
 namespace {
 
-constexpr wchar_t kProgramKey[] = L"SOFTWARE\\Tavex\\PlumetaZEVDevice2018";
+// HKEY_CURRENT_USER of this process made a fresh key of the real one while it
+// lives, so that the tests' settings never meet a user's.
+class PrivateCurrentUser {
+ public:
+  PrivateCurrentUser() {
+    static int counter = 0;
+    base_ = L"Software\\PlumetaTests\\window-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+            std::to_wstring(counter++);
+    HKEY key = nullptr;
+    EXPECT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, base_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                &key, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(::RegOverridePredefKey(HKEY_CURRENT_USER, key), ERROR_SUCCESS);
+    ::RegCloseKey(key);
+  }
+  ~PrivateCurrentUser() {
+    ::RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, base_.c_str());
+    ::RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\PlumetaTests");  // once no other test holds one
+  }
+  PrivateCurrentUser(const PrivateCurrentUser&) = delete;
+  PrivateCurrentUser& operator=(const PrivateCurrentUser&) = delete;
+
+ private:
+  std::wstring base_;
+};
 
 // Whether the program runs under Wine (its ntdll tells its version).
 bool UnderWine() {
   HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
   return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
-
-void RemoveProgramKey() { ::RegDeleteTreeW(HKEY_CURRENT_USER, kProgramKey); }
 
 std::filesystem::path PathOf(const std::string& file) { return std::filesystem::u8path(file); }
 
@@ -51,7 +74,6 @@ void ClickWindow(HWND button) {
 class Win32WindowRig : public CaptureWindowRig {
  public:
   explicit Win32WindowRig(const std::string& signer_script) {
-    RemoveProgramKey();
     pad::win32::Win32ObjectFactory::Options o;
     o.show_pad_window = false;
     o.notes = &notes_;
@@ -74,7 +96,6 @@ class Win32WindowRig : public CaptureWindowRig {
     window.reset();
     Settle();
     globals.reset();
-    RemoveProgramKey();
   }
 
   pad::VirtualPadDevice& Device() override { return objects_->Device(); }
@@ -245,6 +266,7 @@ class Win32WindowRig : public CaptureWindowRig {
   form::Win32FormSurface& Surface() const { return dynamic_cast<form::Win32FormSurface&>(Model().Surface()); }
   HWND Window() const { return window && window->form() ? Surface().Window() : nullptr; }
 
+  PrivateCurrentUser user_;  // first: it outlives every key the services open
   adapters::Win32Services services_{u"PlumetaZEVDevice2018_2"};
   fakes::FakeIniFile pad_ini_;  // no pad INI file: the built-in model stands in
   std::ostringstream notes_;
