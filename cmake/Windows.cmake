@@ -10,8 +10,11 @@ set_target_properties(d2xx PROPERTIES OUTPUT_NAME d2xx PREFIX "")
 target_compile_definitions(d2xx PRIVATE PLUMETA_D2XX_EXPORTS)
 add_subdirectory(src/adapters/win32)
 add_subdirectory(src/apps/Zolnar)
+# The platform of the Windows server processes.
+add_subdirectory(src/apps/server/windows)
 
 if(PLUMETA_TESTS)
   add_subdirectory(tests/unit/adapters_win32)
   add_subdirectory(tests/unit/sodium)
+  add_subdirectory(tests/unit/win32_ui)
 endif()
