@@ -10,8 +10,13 @@ set_target_properties(d2xx PROPERTIES OUTPUT_NAME d2xx PREFIX "")
 target_compile_definitions(d2xx PRIVATE PLUMETA_D2XX_EXPORTS)
 add_subdirectory(src/adapters/win32)
 add_subdirectory(src/apps/Zolnar)
+# The eight servers as COM servers: their type libraries (widl), the COM layer, the programs.
+include(cmake/TypeLibraries.cmake)
+add_subdirectory(src/adapters/win32/com)
+add_subdirectory(src/apps/server/windows)
 
 if(PLUMETA_TESTS)
   add_subdirectory(tests/unit/adapters_win32)
   add_subdirectory(tests/unit/sodium)
+  add_subdirectory(tests/unit/com)
 endif()
