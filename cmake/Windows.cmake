@@ -10,6 +10,7 @@ set_target_properties(d2xx PROPERTIES OUTPUT_NAME d2xx PREFIX "")
 target_compile_definitions(d2xx PRIVATE PLUMETA_D2XX_EXPORTS)
 add_subdirectory(src/adapters/win32)
 add_subdirectory(src/apps/Zolnar)
+# The platform of the Windows server processes.
 # The eight servers as COM servers: their type libraries (widl), the COM layer, the programs.
 include(cmake/TypeLibraries.cmake)
 add_subdirectory(src/adapters/win32/com)

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "WindowlessPlatform.h"
+#include "WindowsServerPlatform.h"
 #include "adapters/win32/com/ComRegistration.h"
 #include "adapters/win32/com/ComServer.h"
 #include "device/PlumetaZEVDevice.h"
@@ -65,7 +65,7 @@ int Serve(const Edition& edition, const WindowsServerArguments& arguments) {
   }
   int status = 0;
   {
-    WindowlessPlatform platform(edition);
+    WindowsServerPlatform platform(edition);
     GlobalVars globals(platform.Get(), edition);
     com::ComServer::Options options;
     options.activated = arguments.embedding;
