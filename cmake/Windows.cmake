@@ -11,10 +11,11 @@ target_compile_definitions(d2xx PRIVATE PLUMETA_D2XX_EXPORTS)
 add_subdirectory(src/adapters/win32)
 add_subdirectory(src/apps/Zolnar)
 # The platform of the Windows server processes.
+add_subdirectory(src/apps/server/windows)
 # The eight servers as COM servers: their type libraries (widl), the COM layer, the programs.
 include(cmake/TypeLibraries.cmake)
 add_subdirectory(src/adapters/win32/com)
-add_subdirectory(src/apps/server/windows)
+include(src/apps/server/windows/ComServers.cmake)
 
 if(PLUMETA_TESTS)
   add_subdirectory(tests/unit/adapters_win32)
