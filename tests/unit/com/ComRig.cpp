@@ -142,7 +142,8 @@ void ComEnvironment::SetUp() {
   for (const Edition* e : editions::All()) {
     const std::wstring file = HostKitFile(*e);
     if (!done.insert(file).second) continue;
-    ASSERT_EQ(com::RegisterHostKit(file, com::RegistrationScope::kMachine), S_OK) << ToUtf8(e->host_kit_library);
+    ASSERT_EQ(com::RegisterHostKit(file, com::RegistrationScope::kMachine), S_OK)
+        << ToUtf8(e->host_kit_library);
   }
 }
 

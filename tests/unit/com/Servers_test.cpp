@@ -4,11 +4,10 @@
 // ends with its last object and unregisters, leaving no key of its own and
 // the host's interface keys as they were.
 
-#include "ComRig.h"
-
 #include <gtest/gtest.h>
-#include <oleauto.h>
+#include <ole2.h>
 
+#include "ComRig.h"
 #include "adapters/win32/com/ComGuid.h"
 #include "adapters/win32/com/ComInterfaces.h"
 #include "platform/HostInterfaceMembers.h"
@@ -144,8 +143,9 @@ void CheckTypeLibrary(const Edition& e) {
 // Calls through both interfaces of one object: early-bound by slot and late-bound by name.
 void CheckCalls(IDispatch* object, const Edition& e) {
   com::IDefaultInterfaceSlots* default_interface = nullptr;
-  ASSERT_EQ(object->QueryInterface(GuidOf(e.default_interface_iid), reinterpret_cast<void**>(&default_interface)),
-            S_OK);
+  ASSERT_EQ(
+      object->QueryInterface(GuidOf(e.default_interface_iid), reinterpret_cast<void**>(&default_interface)),
+      S_OK);
   EXPECT_EQ(default_interface->m_SignCaptureForm_RetriggerNewData(), S_OK);
   OLECHAR* retrigger = const_cast<OLECHAR*>(L"m_SignCaptureForm_RetriggerNewData");
   DISPID id = 0;
@@ -225,9 +225,9 @@ TEST_P(ServersTest, RegistersServesByProgIdAndClsidAndUnregisters) {
                              reinterpret_cast<void**>(&first)),
             S_OK);
   IDispatch* second = nullptr;
-  ASSERT_EQ(
-      CoCreateInstance(by_prog_id, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, reinterpret_cast<void**>(&second)),
-      S_OK);
+  ASSERT_EQ(CoCreateInstance(by_prog_id, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                             reinterpret_cast<void**>(&second)),
+            S_OK);
   EXPECT_EQ(ProcessCount(file_name), 1) << "one server serves both objects";
   CheckCalls(first, e);
   CheckCalls(second, e);
@@ -238,15 +238,16 @@ TEST_P(ServersTest, RegistersServesByProgIdAndClsidAndUnregisters) {
 
   ASSERT_EQ(RunProgram(L"\"" + program + L"\" /unregserver"), 0);
   for (const std::wstring& key : {class_key, Wide(e.prog_id), L"TypeLib\\" + Braced(e.library_guid),
-                                  L"Interface\\" + Braced(e.default_interface_iid), L"AppID\\" + Braced(e.clsid),
-                                  L"AppID\\" + file_name}) {
+                                  L"Interface\\" + Braced(e.default_interface_iid),
+                                  L"AppID\\" + Braced(e.clsid), L"AppID\\" + file_name}) {
     EXPECT_FALSE(ClassesKeyExists(key)) << ToUtf8(String(key.begin(), key.end()));
   }
   EXPECT_EQ(ClassesTree(host_interface_key), host_interface_before);
   EXPECT_EQ(ClassesTree(callback_key), callback_before);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, ServersTest, ::testing::ValuesIn(editions::All().begin(), editions::All().end()),
+INSTANTIATE_TEST_SUITE_P(All, ServersTest,
+                         ::testing::ValuesIn(editions::All().begin(), editions::All().end()),
                          [](const ::testing::TestParamInfo<const Edition*>& info) {
                            return ToUtf8(info.param->deliverable);
                          });

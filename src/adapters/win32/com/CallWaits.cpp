@@ -3,83 +3,83 @@
 #include <objbase.h>
 #include <windows.h>
 
-#include <vector>
+#include <memory>
+#include <utility>
 
 namespace plumeta::com {
 namespace {
 
-// How often a waiting thread gets a message, so that the filter looks at
-// the limit even when nothing else arrives.
-constexpr UINT kTickMs = 100;
+// One call handed to a worker; shared by the caller and the worker, so that
+// an abandoned call's state lives until the worker is done with it.
+struct Pending {
+  Pending() : done(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+  ~Pending() {
+    if (stream) stream->Release();
+    if (done) CloseHandle(done);
+  }
+  Pending(const Pending&) = delete;
+  Pending& operator=(const Pending&) = delete;
 
-struct Limit {
-  ULONGLONG due;
+  HANDLE done;
+  IStream* stream = nullptr;
+  IID iid{};
+  CallWaits::Call call;
+  HRESULT result = E_UNEXPECTED;
 };
 
-thread_local std::vector<Limit> t_limits;
-thread_local UINT_PTR t_tick = 0;
-
-class LimitFilter final : public IMessageFilter {
- public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-    if (!out) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IMessageFilter) {
-      *out = static_cast<IMessageFilter*>(this);
-      AddRef();
-      return S_OK;
+DWORD WINAPI Work(void* parameter) {
+  std::shared_ptr<Pending> pending;
+  {
+    auto* handed = static_cast<std::shared_ptr<Pending>*>(parameter);
+    pending = std::move(*handed);
+    delete handed;
+  }
+  HRESULT hr = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  if (SUCCEEDED(hr)) {
+    void* proxy = nullptr;
+    hr = CoGetInterfaceAndReleaseStream(std::exchange(pending->stream, nullptr), pending->iid, &proxy);
+    if (SUCCEEDED(hr)) {
+      hr = pending->call(proxy);
+      static_cast<IUnknown*>(proxy)->Release();
     }
-    *out = nullptr;
-    return E_NOINTERFACE;
+    pending->call = nullptr;
+    CoUninitialize();
   }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  pending->result = hr;
+  SetEvent(pending->done);
+  return 0;
+}
 
-  DWORD STDMETHODCALLTYPE HandleInComingCall(DWORD, HTASK, DWORD, LPINTERFACEINFO) override {
-    return SERVERCALL_ISHANDLED;
-  }
-  // A call the other side refused (busy): not tried again.
-  DWORD STDMETHODCALLTYPE RetryRejectedCall(HTASK, DWORD, DWORD) override { return static_cast<DWORD>(-1); }
-  DWORD STDMETHODCALLTYPE MessagePending(HTASK, DWORD, DWORD) override {
-    if (!t_limits.empty() && GetTickCount64() >= t_limits.back().due) return PENDINGMSG_CANCELCALL;
-    return PENDINGMSG_WAITDEFPROCESS;
-  }
-};
-
-LimitFilter g_filter;
-thread_local bool t_installed = false;
+thread_local int t_depth = 0;
 
 }  // namespace
 
-bool CallWaits::Install() {
-  if (t_installed) return true;
-  IMessageFilter* previous = nullptr;
-  if (FAILED(CoRegisterMessageFilter(&g_filter, &previous))) return false;
-  if (previous) previous->Release();
-  t_installed = true;
-  return true;
-}
-
-void CallWaits::Uninstall() {
-  if (!t_installed) return;
-  IMessageFilter* previous = nullptr;
-  CoRegisterMessageFilter(nullptr, &previous);
-  if (previous) previous->Release();
-  t_installed = false;
-}
-
-CallWaits::Deadline::Deadline(int ms) {
-  t_limits.push_back(Limit{GetTickCount64() + static_cast<ULONGLONG>(ms < 0 ? 0 : ms)});
-  if (!t_tick) t_tick = SetTimer(nullptr, 0, kTickMs, nullptr);
-}
-
-CallWaits::Deadline::~Deadline() {
-  t_limits.pop_back();
-  if (t_limits.empty() && t_tick) {
-    KillTimer(nullptr, t_tick);
-    t_tick = 0;
+HRESULT CallWaits::Run(IUnknown* target, const IID& iid, int ms, Call call) {
+  auto pending = std::make_shared<Pending>();
+  if (!pending->done) return HRESULT_FROM_WIN32(GetLastError());
+  pending->iid = iid;
+  pending->call = std::move(call);
+  HRESULT hr = CoMarshalInterThreadInterfaceInStream(iid, target, &pending->stream);
+  if (FAILED(hr)) return hr;
+  auto* handed = new std::shared_ptr<Pending>(pending);
+  HANDLE thread = CreateThread(nullptr, 0, &Work, handed, 0, nullptr);
+  if (!thread) {
+    const HRESULT failed = HRESULT_FROM_WIN32(GetLastError());
+    delete handed;
+    CoReleaseMarshalData(pending->stream);
+    return failed;
   }
+  CloseHandle(thread);
+  ++t_depth;
+  DWORD index = 0;
+  hr = CoWaitForMultipleHandles(COWAIT_DISPATCH_CALLS | COWAIT_DISPATCH_WINDOW_MESSAGES,
+                                static_cast<DWORD>(ms < 0 ? 0 : ms), 1, &pending->done, &index);
+  --t_depth;
+  if (hr == RPC_S_CALLPENDING) return RPC_E_TIMEOUT;
+  if (FAILED(hr)) return hr;
+  return pending->result;
 }
 
-int CallWaits::Depth() { return static_cast<int>(t_limits.size()); }
+int CallWaits::Depth() { return t_depth; }
 
 }  // namespace plumeta::com

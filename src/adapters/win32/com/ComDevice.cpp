@@ -42,8 +42,8 @@ HRESULT DefaultDispatch::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID
 HRESULT DefaultDispatch::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                                 EXCEPINFO* exception, UINT* bad_argument) {
   if (!DefaultInfo()) return E_NOTIMPL;
-  return DispInvoke(static_cast<IDefaultInterfaceSlots*>(this), DefaultInfo(), id, flags, params,
-                    result, exception, bad_argument);
+  return DispInvoke(static_cast<IDefaultInterfaceSlots*>(this), DefaultInfo(), id, flags, params, result,
+                    exception, bad_argument);
 }
 
 HRESULT HostDispatch::GetTypeInfoCount(UINT* count) {
@@ -61,8 +61,8 @@ HRESULT HostDispatch::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, D
 HRESULT HostDispatch::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                              EXCEPINFO* exception, UINT* bad_argument) {
   if (!HostInfo()) return E_NOTIMPL;
-  return DispInvoke(static_cast<IHostInterfaceSlots*>(this), HostInfo(), id, flags, params, result,
-                    exception, bad_argument);
+  return DispInvoke(static_cast<IHostInterfaceSlots*>(this), HostInfo(), id, flags, params, result, exception,
+                    bad_argument);
 }
 
 }  // namespace detail
@@ -146,12 +146,13 @@ HRESULT ComDevice::Run(Body&& body) {
 #define PLUMETA_COM_LOCAL_In_Long(n) const std::int32_t v_##n = (n);
 #define PLUMETA_COM_LOCAL_In_String(n) const String v_##n = FromBstr(n);
 #define PLUMETA_COM_LOCAL_In_Variant(n) const Variant v_##n = FromVariant(n);
-#define PLUMETA_COM_LOCAL_In_Object(n)                                                                        \
-  SignatureHostRef v_##n;                                                                                     \
-  if (n) {                                                                                                    \
-    auto proxy = std::make_shared<ComSignatureHost>(n, server_.callback_timeout_ms());                        \
-    server_.WatchHost(number_, proxy);                                                                        \
-    v_##n = std::move(proxy);                                                                                 \
+#define PLUMETA_COM_LOCAL_In_Object(n)                                                         \
+  SignatureHostRef v_##n;                                                                      \
+  if (n) {                                                                                     \
+    auto proxy = std::make_shared<ComSignatureHost>(n, GuidOf(server_.edition().callback_iid), \
+                                                    server_.callback_timeout_ms());            \
+    server_.WatchHost(number_, proxy);                                                         \
+    v_##n = std::move(proxy);                                                                  \
   }
 #define PLUMETA_COM_LOCAL_ByRef_Long(n) std::int32_t v_##n = (n) ? *(n) : 0;
 #define PLUMETA_COM_LOCAL_ByRef_String(n) String v_##n = (n) ? FromBstr(*(n)) : String();
@@ -170,22 +171,23 @@ HRESULT ComDevice::Run(Body&& body) {
 #define PLUMETA_COM_CHECK_Boolean \
   if (!result) return E_POINTER;
 #define PLUMETA_COM_CHECK_String \
-  if (!result) return E_POINTER;  \
+  if (!result) return E_POINTER; \
   *result = nullptr;
 #define PLUMETA_COM_CHECK_Variant \
-  if (!result) return E_POINTER;   \
+  if (!result) return E_POINTER;  \
   VariantInit(result);
 #define PLUMETA_COM_CALL_Void(call) call;
 #define PLUMETA_COM_CALL_Boolean(call) Store(call, result);
 #define PLUMETA_COM_CALL_String(call) Store(call, result);
 #define PLUMETA_COM_CALL_Variant(call) Store(call, result);
-#define PLUMETA_COM_DEVICE_DEFINE(slot, dispid, Kind, Name, Cpp, Result, ...)                                \
-  HRESULT ComDevice::Cpp(PLUMETA_COM_PARAMS(Result, __VA_ARGS__)) {                                          \
-    PLUMETA_COM_CHECK_##Result return Run([&](PlumetaZEVDevice& device) {                                    \
-      PLUMETA_MT_FOR_EACH(PLUMETA_COM_LOCAL, PLUMETA_MT_NOTHING, __VA_ARGS__)                                \
-      PLUMETA_COM_CALL_##Result(device.Cpp(PLUMETA_MT_FOR_EACH(PLUMETA_COM_VALUE, PLUMETA_MT_COMMA, __VA_ARGS__))) \
-          PLUMETA_MT_FOR_EACH(PLUMETA_COM_BACK, PLUMETA_MT_NOTHING, __VA_ARGS__)                             \
-    });                                                                                                      \
+#define PLUMETA_COM_DEVICE_DEFINE(slot, dispid, Kind, Name, Cpp, Result, ...)                \
+  HRESULT ComDevice::Cpp(PLUMETA_COM_PARAMS(Result, __VA_ARGS__)) {                          \
+    PLUMETA_COM_CHECK_##Result return Run([&](PlumetaZEVDevice& device) {                    \
+      PLUMETA_MT_FOR_EACH(PLUMETA_COM_LOCAL, PLUMETA_MT_NOTHING, __VA_ARGS__)                \
+      PLUMETA_COM_CALL_##Result(                                                             \
+          device.Cpp(PLUMETA_MT_FOR_EACH(PLUMETA_COM_VALUE, PLUMETA_MT_COMMA, __VA_ARGS__))) \
+          PLUMETA_MT_FOR_EACH(PLUMETA_COM_BACK, PLUMETA_MT_NOTHING, __VA_ARGS__)             \
+    });                                                                                      \
   }
 PLUMETA_HOST_INTERFACE(PLUMETA_COM_DEVICE_DEFINE)
 PLUMETA_DEFAULT_INTERFACE(PLUMETA_COM_DEVICE_DEFINE)

@@ -18,6 +18,8 @@ constexpr HRESULT kServerUnavailable = static_cast<HRESULT>(0x800706BA);   // RP
 constexpr HRESULT kCallFailedDne = static_cast<HRESULT>(0x800706BF);       // RPC_S_CALL_FAILED_DNE
 constexpr HRESULT kCallFailed = static_cast<HRESULT>(0x800706BE);          // RPC_S_CALL_FAILED
 constexpr HRESULT kTimeout = static_cast<HRESULT>(0x8001011F);             // RPC_E_TIMEOUT
+// What Wine answers for an object disconnected from its clients.
+constexpr HRESULT kUnknownInterface = static_cast<HRESULT>(0x800706B5);  // RPC_S_UNKNOWN_IF
 
 // The description the thread's error information holds, or empty.
 String TakeErrorDescription() {
@@ -41,6 +43,7 @@ AutomationError FromFailedCall(HRESULT hr) {
   switch (hr) {
     case kDisconnected:
     case kObjectNotConnected:
+    case kUnknownInterface:
       return AutomationError(comerr::kHostObjectGone,
                              u"Automation error: the object invoked has disconnected from its clients");
     case kCallCancelled:

@@ -114,7 +114,6 @@ HRESULT ComServer::Start(const wchar_t* module) {
   default_info_ = MethodTableInfo(library_, GuidOf(edition_.default_interface_iid));
   host_info_ = MethodTableInfo(library_, GuidOf(edition_.interface_iid));
   if (!default_info_) return TYPE_E_ELEMENTNOTFOUND;
-  CallWaits::Install();
   class_object_ = new ClassObject(*this);
   hr = CoRegisterClassObject(GuidOf(edition_.clsid), static_cast<IClassFactory*>(class_object_),
                              CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie_);
@@ -133,7 +132,6 @@ void ComServer::Run() {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  CallWaits::Uninstall();
 }
 
 HRESULT ComServer::CreateInstance(REFIID riid, void** out) {

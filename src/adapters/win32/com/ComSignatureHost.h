@@ -9,7 +9,7 @@ namespace plumeta::com {
 
 // The host's callback object as the server reaches it: its ISignatureHost
 // called by slot through its method table (ISignatureHostSlots), each call
-// waiting at most the time limit (CallWaits) while the apartment goes on
+// waiting at most the time limit (CallWaits::Run) while the apartment goes on
 // dispatching. A failed call throws the automation error that
 // FromFailedCall gives. The seventh and ninth slots keep the order only:
 // the device never calls them. Made with std::make_shared: a call keeps
@@ -20,8 +20,9 @@ class ComSignatureHost : public SignatureHost, public std::enable_shared_from_th
   // Ten minutes, as on the bus: a host may show its own dialogs inside a callback.
   static constexpr int kDefaultTimeoutMs = 10 * 60 * 1000;
 
-  // Takes a reference of its own on `host` (not null).
-  ComSignatureHost(ISignatureHostSlots* host, int timeout_ms = kDefaultTimeoutMs);
+  // Takes a reference of its own on `host` (not null), the interface `iid`
+  // (the edition's callback interface) of the host's object.
+  ComSignatureHost(ISignatureHostSlots* host, const IID& iid, int timeout_ms = kDefaultTimeoutMs);
   ~ComSignatureHost() override;
   ComSignatureHost(const ComSignatureHost&) = delete;
   ComSignatureHost& operator=(const ComSignatureHost&) = delete;
@@ -39,9 +40,10 @@ class ComSignatureHost : public SignatureHost, public std::enable_shared_from_th
 
  private:
   template <class R, class F>
-  R Call(F&& call);
+  R Call(F call);
 
   ISignatureHostSlots* host_;
+  IID iid_;
   int timeout_ms_;
 };
 
