@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "automation/AutomationError.h"
@@ -83,6 +84,12 @@ class ScrivexControl : public PadControl, public std::enable_shared_from_this<Sc
   // smoothed while SmoothInk) above the bands of the annotation and the time
   // stamp where ids 24 and 21 ask for them. A size below 1 counts as 1.
   ink::Raster ViewPicture(std::int32_t width, std::int32_t height) const;
+  // The pad's logical tablet point (the units the device takes) under the
+  // pixel (vx, vy) of the view's picture at that size, held to the tablet;
+  // returns whether the pixel lies on the ink's area at all (not on a margin
+  // or a text band). A window that takes pen input on the view uses it.
+  bool ViewPointToPad(std::int32_t width, std::int32_t height, std::int32_t vx, std::int32_t vy,
+                      std::int32_t& x, std::int32_t& y) const;
 
   // The ink as it stands (logical tablet units of this control).
   const ink::Signature& Ink() const { return sig_; }
@@ -223,6 +230,14 @@ class ScrivexControl : public PadControl, public std::enable_shared_from_this<Sc
   // The device when the LCD can be reached (bound, connected, with LCD); else null.
   VirtualPadDevice* ReachableLcd() const;
   const PadModel& CurrentModel() const { return device_ ? device_->Model() : model_; }
+  // The view's picture laid out at a size: the text bands under the ink, from
+  // the bottom up, and the ink's area above them with its scale and origin.
+  struct ViewLayout {
+    std::int32_t width = 1, height = 1, area_height = 1;
+    std::vector<std::pair<TextPicture, std::int32_t>> bands;  // caption, top
+    double scale = 1, origin_x = 0, origin_y = 0;
+  };
+  ViewLayout LayOutView(std::int32_t width, std::int32_t height) const;
   // Model logical units -> this control's logical units.
   std::int32_t ScaleX(std::int32_t x) const;
   std::int32_t ScaleY(std::int32_t y) const;

@@ -84,18 +84,18 @@ void ScrivexControl::SettimeStamp(const String& v) {
   if (time_stamp_in_view_) Changed();
 }
 
-ink::Raster ScrivexControl::ViewPicture(std::int32_t width, std::int32_t height) const {
-  width = std::clamp(width, 1, ink::kMaxImageSide);
-  height = std::clamp(height, 1, ink::kMaxImageSide);
-  ink::Raster picture = ink::Raster::White(width, height);
+ScrivexControl::ViewLayout ScrivexControl::LayOutView(std::int32_t width, std::int32_t height) const {
+  ViewLayout v;
+  v.width = std::clamp(width, 1, ink::kMaxImageSide);
+  v.height = std::clamp(height, 1, ink::kMaxImageSide);
   // Text bands under the ink, from the bottom up: the annotation, the time stamp.
-  std::int32_t area_height = height;
+  v.area_height = v.height;
   auto band = [&](bool shown, const String& text) {
     if (!shown || text.empty() || !seams_.fonts) return;
-    const TextPicture caption = seams_.fonts->Caption(text, kBandPixelSize, true);
+    TextPicture caption = seams_.fonts->Caption(text, kBandPixelSize, true);
     const std::int32_t band_height = caption.height + 4;
-    ink::BlendText(picture, caption, 4, area_height - band_height + 2, kBandInk);
-    area_height = std::max(area_height - band_height, 1);
+    v.bands.emplace_back(std::move(caption), v.area_height - band_height + 2);
+    v.area_height = std::max(v.area_height - band_height, 1);
   };
   band(annotation_in_view_, annotation_);
   band(time_stamp_in_view_, time_stamp_);
@@ -103,20 +103,46 @@ ink::Raster ScrivexControl::ViewPicture(std::int32_t width, std::int32_t height)
   // The logical tablet fitted into the rest, centred; pixel (i, j) is centred on (i + 0.5, j + 0.5).
   const double lw = std::max(sig_.logical_width, 1);
   const double lh = std::max(sig_.logical_height, 1);
-  const double scale = std::min(width / lw, area_height / lh);
-  const double ox = (width - lw * scale) / 2 - 0.5;
-  const double oy = (area_height - lh * scale) / 2 - 0.5;
-  ink::InkCanvas canvas(picture.pixels.data(), width, area_height, width, kViewPenWidth, smooth_ink_);
+  v.scale = std::min(v.width / lw, v.area_height / lh);
+  v.origin_x = (v.width - lw * v.scale) / 2 - 0.5;
+  v.origin_y = (v.area_height - lh * v.scale) / 2 - 0.5;
+  return v;
+}
+
+ink::Raster ScrivexControl::ViewPicture(std::int32_t width, std::int32_t height) const {
+  const ViewLayout v = LayOutView(width, height);
+  ink::Raster picture = ink::Raster::White(v.width, v.height);
+  for (const auto& [caption, top] : v.bands) ink::BlendText(picture, caption, 4, top, kBandInk);
+  ink::InkCanvas canvas(picture.pixels.data(), v.width, v.area_height, v.width, kViewPenWidth, smooth_ink_);
   std::vector<double> xy;
   for (const ink::Stroke& stroke : sig_.strokes) {
     xy.clear();
     for (const ink::InkPoint& p : stroke.points) {
-      xy.push_back(ox + p.x * scale);
-      xy.push_back(oy + p.y * scale);
+      xy.push_back(v.origin_x + p.x * v.scale);
+      xy.push_back(v.origin_y + p.y * v.scale);
     }
     canvas.Polyline(xy.data(), stroke.points.size());
   }
   return picture;
+}
+
+bool ScrivexControl::ViewPointToPad(std::int32_t width, std::int32_t height, std::int32_t vx, std::int32_t vy,
+                                    std::int32_t& x, std::int32_t& y) const {
+  const ViewLayout v = LayOutView(width, height);
+  const double lw = std::max(sig_.logical_width, 1);
+  const double lh = std::max(sig_.logical_height, 1);
+  // The ink's logical units under the pixel's centre.
+  const double ix = (vx - v.origin_x) / v.scale;
+  const double iy = (vy - v.origin_y) / v.scale;
+  const bool inside = vy < v.area_height && ix >= -0.5 && iy >= -0.5 && ix < lw - 0.5 && iy < lh - 0.5;
+  const PadModel& m = CurrentModel();
+  const double to_pad_x = std::max(m.logical_width, 1) / lw;
+  const double to_pad_y = std::max(m.logical_height, 1) / lh;
+  x = static_cast<std::int32_t>(
+      std::lround(std::clamp(ix * to_pad_x, 0.0, static_cast<double>(std::max(m.logical_width - 1, 0)))));
+  y = static_cast<std::int32_t>(
+      std::lround(std::clamp(iy * to_pad_y, 0.0, static_cast<double>(std::max(m.logical_height - 1, 0)))));
+  return inside;
 }
 
 }  // namespace plumeta::pad

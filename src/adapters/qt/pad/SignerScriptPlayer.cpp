@@ -3,8 +3,7 @@
 #include <QImage>
 #include <QString>
 
-#include "adapters/qt/pad/LcdImage.h"
-#include "adapters/qt/pad/VirtualPadWindow.h"
+#include "pad/ScriptActions.h"
 
 namespace plumeta::pad {
 
@@ -36,54 +35,15 @@ void SignerScriptPlayer::PlayDue() {
 }
 
 void SignerScriptPlayer::Apply(const ScriptAction& action) {
-  std::int32_t x = action.at.x, y = action.at.y;
-  switch (action.kind) {
-    case ScriptAction::Kind::kDisconnect:
-      device_.SetConnected(false);
-      return;
-    case ScriptAction::Kind::kConnect:
-      device_.SetConnected(true);
-      return;
-    case ScriptAction::Kind::kClick:
-      device_.ActOnWindow(WindowAction{WindowAction::Kind::kClick, action.button});
-      return;
-    case ScriptAction::Kind::kClose:
-      device_.ActOnWindow(WindowAction{WindowAction::Kind::kClose});
-      return;
-    case ScriptAction::Kind::kSnapshot:
-      if (!Snapshot(action)) {
-        qWarning("signer script: no picture of the %s written to %s", action.button.c_str(),
-                 action.file.c_str());
-      }
-      return;
-    default:
-      break;
+  const bool done =
+      PlayScriptAction(device_, action, [](const std::string& file, const ink::Raster& picture) {
+        const QImage image(reinterpret_cast<const uchar*>(picture.pixels.data()), picture.width,
+                           picture.height, static_cast<qsizetype>(picture.width) * 4, QImage::Format_RGB32);
+        return image.save(QString::fromStdString(file), "PNG");
+      });
+  if (!done) {
+    qWarning("signer script: no picture of the %s written to %s", action.button.c_str(), action.file.c_str());
   }
-  // LCD points on a pad without LCD have nowhere to go.
-  if (action.space == ScriptSpace::kLcd && !device_.LcdToTablet(action.at.x, action.at.y, x, y)) return;
-  switch (action.kind) {
-    case ScriptAction::Kind::kPenDown:
-      device_.PenDown(x, y);
-      break;
-    case ScriptAction::Kind::kPenMove:
-      device_.PenMove(x, y);
-      break;
-    case ScriptAction::Kind::kPenUp:
-      device_.PenUp(x, y);
-      break;
-    default:
-      break;
-  }
-}
-
-bool SignerScriptPlayer::Snapshot(const ScriptAction& action) {
-  if (action.button == "window") {
-    return device_.ActOnWindow(WindowAction{WindowAction::Kind::kSnapshot, std::string(), action.file});
-  }
-  const PadModel& m = device_.Model();
-  if (!m.HasLcd()) return false;
-  return LcdImage(device_.Lcd(), LcdMemory::Plane::kDisplay, VirtualPadWindow::LcdScale(m), device_.Inverse())
-      .save(QString::fromStdString(action.file), "PNG");
 }
 
 }  // namespace plumeta::pad

@@ -28,8 +28,6 @@ class SignerScriptPlayer : public QObject {
  private:
   void PlayDue();
   void Apply(const ScriptAction& action);
-  // Saves the picture a snapshot asks for; returns whether it was written.
-  bool Snapshot(const ScriptAction& action);
 
   VirtualPadDevice& device_;
   std::vector<ScriptAction> timeline_;

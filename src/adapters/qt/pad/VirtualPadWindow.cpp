@@ -14,28 +14,15 @@
 
 #include "adapters/qt/pad/LcdImage.h"
 #include "adapters/qt/pad/ScrivexWidget.h"
+#include "pad/PadWindowLook.h"
 
 namespace plumeta::pad {
 namespace {
 // Screen pixels of a pad without LCD: its logical tablet shrunk by this factor.
 constexpr int kPlainDivisor = 4;
-// The room between the pad's window and a capture window, in screen pixels.
-constexpr int kGap = 12;
 // What a window manager adds around a window that shows no frame yet.
 constexpr QMargins kAssumedFrame(4, 30, 4, 4);
 
-// The area of the part of `a` that `b` covers.
-qint64 Covered(const QRect& a, const QRect& b) {
-  const QRect both = a.intersected(b);
-  return both.isEmpty() ? 0 : qint64{both.width()} * both.height();
-}
-
-// `r` moved, as little as it takes, to lie inside `screen` where it fits.
-QRect Inside(QRect r, const QRect& screen) {
-  r.moveLeft(std::max(screen.left(), std::min(r.left(), screen.right() - r.width() + 1)));
-  r.moveTop(std::max(screen.top(), std::min(r.top(), screen.bottom() - r.height() + 1)));
-  return r;
-}
 }  // namespace
 
 VirtualPadWindow::VirtualPadWindow(VirtualPadDevice& device, QWidget* parent)
@@ -69,26 +56,11 @@ void VirtualPadWindow::ShowState() {
 
 VirtualPadWindow::Placement VirtualPadWindow::PlaceBeside(const QRect& screen, const QRect& capture,
                                                           QSize lcd, int scale, QMargins frame) {
-  Placement best;
-  qint64 least = -1;
-  for (int s = std::max(scale, 1); s >= 1; --s) {
-    const QSize outer(lcd.width() * s + frame.left() + frame.right(),
-                      lcd.height() * s + frame.top() + frame.bottom());
-    const QRect candidates[] = {QRect(QPoint(capture.right() + 1 + kGap, capture.top()), outer),
-                                QRect(QPoint(capture.left() - kGap - outer.width(), capture.top()), outer),
-                                QRect(QPoint(capture.left(), capture.bottom() + 1 + kGap), outer),
-                                QRect(QPoint(capture.left(), capture.top() - kGap - outer.height()), outer)};
-    for (const QRect& wanted : candidates) {
-      const QRect there = Inside(wanted, screen);
-      const qint64 covered = Covered(there, capture);
-      if (covered == 0 && screen.contains(there)) return Placement{s, there.topLeft(), true};
-      if (s == 1 && (least < 0 || covered < least)) {
-        least = covered;
-        best = Placement{1, there.topLeft(), false};
-      }
-    }
-  }
-  return best;
+  const pad::Placement p =
+      pad::PlaceBeside(Rect{screen.x(), screen.y(), screen.width(), screen.height()},
+                       Rect{capture.x(), capture.y(), capture.width(), capture.height()}, lcd.width(),
+                       lcd.height(), scale, frame.left(), frame.top(), frame.right(), frame.bottom());
+  return Placement{p.scale, QPoint(p.left, p.top), p.clear};
 }
 
 void VirtualPadWindow::MoveBeside(QWidget* capture) {
@@ -110,9 +82,7 @@ void VirtualPadWindow::MoveBeside(QWidget* capture) {
   move(place.top_left);
 }
 
-int VirtualPadWindow::LcdScale(const PadModel& model) {
-  return std::clamp(960 / std::max(model.lcd_width, 1), 1, 4);
-}
+int VirtualPadWindow::LcdScale(const PadModel& model) { return pad::LcdScale(model); }
 
 VirtualPadWindow::~VirtualPadWindow() {
   qApp->removeEventFilter(this);

@@ -1,41 +1,21 @@
 #include "WindowsServerPlatform.h"
 
-#include <iostream>
-
+#include "Win32PadHostedViews.h"
 #include "adapters/win32/Win32PictureLoader.h"
 #include "adapters/win32/Win32Services.h"
-#include "automation/AutomationError.h"
+#include "adapters/win32/form/Win32FormSurfaces.h"
+#include "adapters/win32/pad/Win32ObjectFactory.h"
 #include "capture/SurfaceFormToolkit.h"
-#include "pad/PadObjectFactory.h"
 
 namespace plumeta::server {
-namespace {
-
-// No windows yet: creating a form fails with 429.
-class NoFormSurfaces : public FormSurfaces {
- public:
-  std::unique_ptr<FormSurface> CreateSurface(const SurfaceStyle&, FormSurfaceEvents&) override {
-    Raise(err::kCannotCreateObject);
-  }
-  double ScreenWidth() override { return 0; }
-  double ScreenHeight() override { return 0; }
-  double TwipsPerPixelX() override { return 15; }
-  double TwipsPerPixelY() override { return 15; }
-};
-
-pad::PadObjectFactory::Options PadOptions() {
-  pad::PadObjectFactory::Options o;
-  o.notes = &std::cerr;
-  return o;
-}
-
-}  // namespace
 
 struct WindowsServerPlatform::Parts {
   explicit Parts(const Edition& edition)
       : services(String(edition.deliverable)),
+        surfaces(Win32PadHostedViews()),
         forms(surfaces),
-        objects(services.ini, services.files, services.clock, pad::ControlSeams{}, PadOptions()),
+        objects(services.ini, services.files, services.clock,
+                pad::win32::Win32ObjectFactory::OptionsFromEnvironment()),
         platform{services.registry,
                  services.ini,
                  services.files,
@@ -50,9 +30,9 @@ struct WindowsServerPlatform::Parts {
 
   adapters::Win32Services services;
   adapters::Win32PictureLoader pictures;
-  NoFormSurfaces surfaces;
+  form::Win32FormSurfaces surfaces;
   SurfaceFormToolkit forms;
-  pad::PadObjectFactory objects;
+  pad::win32::Win32ObjectFactory objects;
   Platform platform;
 };
 
