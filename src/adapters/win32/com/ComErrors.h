@@ -14,9 +14,8 @@ namespace plumeta::com {
 //   + n) as n, an object-defined error (the interface facility, 0x8004xxxx)
 //   as that number; an object that has disconnected from its clients
 //   (RPC_E_DISCONNECTED, CO_E_OBJNOTCONNECTED; under Wine RPC_S_UNKNOWN_IF)
-//   -2147417848; a host that is
-//   gone or did not answer in time (the server unavailable or dead, the call
-//   cancelled at its time limit) 462; any other failure -2147467259 with
+//   -2147417848; a host that is gone or did not answer in time (the server
+//   unavailable or dead, the call cancelled, the wait ended at its limit) 462; any other failure -2147467259 with
 //   "Automation error: 0x<HRESULT>". The description is the host's error
 //   information when it gave one.
 // - A call into the server that fails answers with the HRESULT of its
