@@ -26,7 +26,7 @@ esac
 BUILD=${PLUMETA_WINDOWS_DIR:-build-windows}
 scripts/deps.sh windows --sodium-into "$BUILD"
 . scripts/compiler-cache.sh
-PROGRAMS=(adapters_win32_tests zolnar_program_tests sodium_tests com_tests)
+PROGRAMS=(adapters_win32_tests zolnar_program_tests sodium_tests win32_ui_tests com_tests)
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64-posix.cmake -DPLUMETA_WERROR=ON
 if ((core_only)); then
@@ -52,6 +52,8 @@ echo "== Wine prefix $PREFIX"
 timeout 180 wine wineboot -i >/dev/null 2>&1
 timeout 60 wineserver -w
 timeout 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+# Wine's null display driver: windows, timers and drawing without a display.
+timeout 60 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
 
 passed=0
 failed=0

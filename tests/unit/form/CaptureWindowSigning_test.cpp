@@ -1,5 +1,5 @@
 // A signing with no person at the screen, end to end: the real capture window
-// on the Qt toolkit (offscreen), our pad control bound to the virtual pad, a
+// on a platform's adapters, our pad control bound to the virtual pad, a
 // paged annotation with the LCD buttons, and a signer script that the virtual
 // pad plays in real time: strokes, taps on "->", "<-" and "OK " and clicks on
 // the window's buttons. The LCD pages change and the window raises its events
@@ -7,13 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QTest>
 #include <cstdio>
 
-#include "QtWindowRig.h"
-#include "pad/ScrivexControl.h"
 #include "capture/LcdButton.h"
+#include "helpers/CaptureWindowRig.h"
 #include "helpers/OpenedLcdPad.h"
+#include "pad/ScrivexControl.h"
 
 namespace plumeta::testing_support {
 namespace {
@@ -43,13 +42,14 @@ String TwentyLines() {
 // the tablet open with its pen events, the first page shown.
 class ScriptedSigning {
  public:
-  explicit ScriptedSigning(const std::string& script, const String& annotation) : rig_(script) {
-    SignCaptureForm& w = *rig_.window;
+  explicit ScriptedSigning(const std::string& script, const String& annotation)
+      : rig_(MakeCaptureWindowRig(script)) {
+    SignCaptureForm& w = *rig_->window;
     w.Load();
     w.Show();
     control_ = std::dynamic_pointer_cast<pad::ScrivexControl>(w.Scrivex1());
-    rig_.globals->g_LcdSigLine = true;
-    LayOutForOpenedLcdPad(*rig_.globals, w);
+    rig_->globals->g_LcdSigLine = true;
+    LayOutForOpenedLcdPad(*rig_->globals, w);
     w.SetAnnotation(annotation);
     w.ShowButtons();
     w.ShowAnnotationPageZero();
@@ -57,17 +57,17 @@ class ScriptedSigning {
     w.Scrivex1()->SetTabletState(1);
     w.Scrivex1()->SetPenEventMask(3);
     // Each event with the page, the LCD's hot spots (its buttons) and the ink at that moment.
-    rig_.events->on_event = [this](const std::string& event) {
-      const auto& window = rig_.window;
+    rig_->events->on_event = [this](const std::string& event) {
+      const auto& window = rig_->window;
       seen.push_back(event + " page " + (window ? std::to_string(window->m_Page) : "-") + ", " +
                      std::to_string(Device().Spots().Count()) + " buttons, " +
                      std::to_string(control_->numberOfTabletPoints()) + " points");
     };
   }
 
-  SignCaptureForm& Window() { return *rig_.window; }
-  pad::VirtualPadDevice& Device() { return rig_.objects->Device(); }
-  QtWindowRig& Rig() { return rig_; }
+  SignCaptureForm& Window() { return *rig_->window; }
+  pad::VirtualPadDevice& Device() { return rig_->Device(); }
+  CaptureWindowRig& Rig() { return *rig_; }
 
   // Returns whether the point "x,y" lies inside the button.
   static bool Inside(const LcdButton& b, const char* at) {
@@ -79,15 +79,14 @@ class ScriptedSigning {
   // Lets the event loop run until the signer has played its script and `count`
   // events were raised, or the time limit passes; returns whether it got there.
   bool PlayUntil(std::size_t count) {
-    pad::SignerScriptPlayer* player = rig_.objects->Player();
-    if (player == nullptr) return false;
-    return QTest::qWaitFor([&] { return player->Finished() && seen.size() >= count; }, kTimeLimitMs);
+    if (!rig_->HasSigner()) return false;
+    return rig_->WaitFor([&] { return rig_->SignerFinished() && seen.size() >= count; }, kTimeLimitMs);
   }
 
   Strings seen;
 
  private:
-  QtWindowRig rig_;
+  std::unique_ptr<CaptureWindowRig> rig_;
   std::shared_ptr<pad::ScrivexControl> control_;
 };
 
@@ -155,12 +154,13 @@ TEST(CaptureWindowSigning, AnOkTapWhoseAcceptEndsTheWindow) {
     s.Rig().window.reset();
   });
   ASSERT_TRUE(s.PlayUntil(3)) << ::testing::PrintToString(s.seen);
-  QTest::qWait(700);  // past the 600 ms in which a loaded window would run its pen-up again
+  s.Rig().WaitFor([] { return false; },
+                  700);  // past the 600 ms in which a loaded window would run its pen-up again
   EXPECT_EQ(s.seen, (Strings{"UpdateSignCaptureFormState page 0, 2 buttons, 0 points",
                              "AcceptClicked page 0, 2 buttons, 0 points",
                              "UpdateSignCaptureFormState page -, 0 buttons, 0 points"}));
   EXPECT_TRUE(s.Rig().boxes.boxes.empty());
-  QtWindowRig::FlushDeletes();
+  s.Rig().Settle();
 }
 
 }  // namespace

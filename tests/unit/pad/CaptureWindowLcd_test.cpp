@@ -1,28 +1,26 @@
 // The capture window's LCD drawing (buttons, a paged annotation, the sign
-// line) run on our pad control and the virtual pad. Each page the signer sees
-// is pictured; the pictures side by side are compared pixel by pixel with the
-// checked-in PNG (scripts/regenerate-golden.sh pad writes it anew).
+// line) run on our pad control with a platform's fonts and the virtual pad.
+// Each page the signer sees is pictured; the pictures side by side are
+// compared pixel by pixel with the platform's checked-in PNG
+// (scripts/regenerate-golden.sh pad writes it anew).
 
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QPainter>
+#include <algorithm>
 
-#include "PadTestSupport.h"
-#include "adapters/qt/pad/LcdImage.h"
-#include "pad/ScrivexControl.h"
 #include "capture/LcdButton.h"
 #include "capture/SignCaptureForm.h"
 #include "fakes/FakePlatform.h"
-#include "helpers/GoldenImage.h"
+#include "helpers/GoldenPicture.h"
 #include "helpers/OpenedLcdPad.h"
+#include "helpers/PadPlatformRig.h"
+#include "pad/PadWindowLook.h"
+#include "pad/ScrivexControl.h"
 #include "support/GlobalVars.h"
 #include "support/Log.h"
 
 namespace plumeta::pad {
 namespace {
-
-const char* const kGolden = PLUMETA_PAD_GOLDEN_DIR "/capture_window_pages.png";
 
 constexpr int kScale = 2;
 constexpr int kGap = 8;
@@ -41,7 +39,7 @@ const char16_t* const kAgreement =
 class WindowOnVirtualPad {
  public:
   WindowOnVirtualPad() {
-    control_ = rig_.factory->CreateHostedControl();
+    control_ = rig_->CreateHostedControl();
     fake_.objects.Register(kPadHostedClass, [this] { return control_; });
     fake_.files.AddFolder(u"C:\\Logs");
     globals_.g_Log = std::make_shared<Log>(globals_);
@@ -54,8 +52,8 @@ class WindowOnVirtualPad {
   }
 
   SignCaptureForm& Window() { return *window_; }
-  VirtualPadDevice& Device() { return rig_.factory->Device(); }
-  QImage Display() { return LcdImage(Device().Lcd(), LcdMemory::Plane::kDisplay, kScale); }
+  VirtualPadDevice& Device() { return rig_->Device(); }
+  ink::Raster Display() { return LcdPicture(Device().Lcd(), LcdMemory::Plane::kDisplay, kScale); }
   // The boxes shown so far: none is expected.
   std::size_t Boxes() const { return fake_.boxes.boxes.size(); }
 
@@ -74,7 +72,7 @@ class WindowOnVirtualPad {
   }
 
  private:
-  testing::PadRig rig_;
+  std::unique_ptr<testing_support::PadPlatformRig> rig_ = testing_support::MakePadPlatformRig();
   fakes::FakePlatform fake_;
   GlobalVars globals_{fake_.platform};
   std::shared_ptr<ScrivexControl> control_;
@@ -82,12 +80,12 @@ class WindowOnVirtualPad {
 };
 
 // The pages side by side: the first text page, the last text page, the signing page.
-QImage DrawPages() {
+ink::Raster DrawPages() {
   WindowOnVirtualPad pad;
   pad.DisplayContentThenDisplay(kAgreement);
   EXPECT_TRUE(pad.Window().m_MultiPage);
   EXPECT_EQ(pad.Window().m_PageCount, 2);
-  std::vector<QImage> pages{pad.Display()};
+  std::vector<ink::Raster> pages{pad.Display()};
   pad.NextPage();
   pages.push_back(pad.Display());
   pad.NextPage();
@@ -95,17 +93,21 @@ QImage DrawPages() {
   pages.push_back(pad.Display());
   EXPECT_EQ(pad.Boxes(), 0u);
 
-  const int w = pages[0].width(), h = pages[0].height();
-  QImage strip(3 * w + 2 * kGap, h, QImage::Format_RGB32);
-  strip.fill(Qt::white);
-  QPainter painter(&strip);
-  for (int i = 0; i < 3; ++i) painter.drawImage(i * (w + kGap), 0, pages[static_cast<std::size_t>(i)]);
+  const int w = pages[0].width, h = pages[0].height;
+  ink::Raster strip = ink::Raster::White(3 * w + 2 * kGap, h);
+  for (int i = 0; i < 3; ++i) {
+    for (int y = 0; y < h; ++y) {
+      const ink::Raster& page = pages[static_cast<std::size_t>(i)];
+      std::copy_n(page.Row(y), w, strip.Row(y) + i * (w + kGap));
+    }
+  }
   return strip;
 }
 
 TEST(CaptureWindowLcd, PagesOfAnAnnotationWithButtonsAndSignLine) {
-  const QImage actual = DrawPages();
-  testing_support::ExpectMatchesGolden(actual, kGolden, "scripts/regenerate-golden.sh pad");
+  const ink::Raster actual = DrawPages();
+  testing_support::ExpectMatchesGolden(actual, PLUMETA_PAD_GOLDEN_DIR, "capture_window_pages",
+                                       "scripts/regenerate-golden.sh pad");
 }
 
 // What the memories hold after each page, independent of the font's shapes.
@@ -159,7 +161,7 @@ TEST(CaptureWindowLcd, PressingAButtonInvertsItsBandAndReleasingRestoresIt) {
   WindowOnVirtualPad pad;
   SignCaptureForm& w = pad.Window();
   w.LCDButtonShow(1);
-  const QImage normal = pad.Display();
+  const ink::Raster normal = pad.Display();
   LcdButton& clear = *w.m_BtnClear;
   clear.SetPressed(true);
   auto& lcd = pad.Device().Lcd();
@@ -170,7 +172,7 @@ TEST(CaptureWindowLcd, PressingAButtonInvertsItsBandAndReleasingRestoresIt) {
           lcd.Pixel(LcdMemory::Plane::kDisplay, x, y) != lcd.Pixel(LcdMemory::Plane::kBackground, x, y);
   EXPECT_EQ(inverted, clear.Width() * (clear.Height() - 4));
   clear.SetPressed(false);
-  EXPECT_EQ(pad.Display(), normal);
+  EXPECT_EQ(pad.Display().pixels, normal.pixels);
 }
 
 }  // namespace

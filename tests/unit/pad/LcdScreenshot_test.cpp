@@ -1,21 +1,18 @@
 // A picture of the LCD after the program's drawing of two buttons and a line
-// of text, compared pixel by pixel with the checked-in PNG.
-// scripts/regenerate-golden.sh pad writes the PNG anew (after a deliberate change).
+// of text in a platform's fonts, compared pixel by pixel with the platform's
+// checked-in PNG. scripts/regenerate-golden.sh pad writes the PNG anew (after
+// a deliberate change).
 
 #include <gtest/gtest.h>
 
-#include <QImage>
-
-#include "PadTestSupport.h"
-#include "adapters/qt/pad/LcdImage.h"
-#include "pad/ScrivexControl.h"
 #include "automation/Conversions.h"
-#include "helpers/GoldenImage.h"
+#include "helpers/GoldenPicture.h"
+#include "helpers/PadPlatformRig.h"
+#include "pad/PadWindowLook.h"
+#include "pad/ScrivexControl.h"
 
 namespace plumeta::pad {
 namespace {
-
-const char* const kGolden = PLUMETA_PAD_GOLDEN_DIR "/lcd_two_buttons_and_text.png";
 
 Variant I(std::int32_t v) { return static_cast<std::int16_t>(v); }
 void Id(PadControl& c, DispId id, std::vector<Variant> a) { c.InvokeById(id, InvokeKind::Method, a); }
@@ -36,27 +33,29 @@ void ShowButton(PadControl& c, const String& text, const String& face, int font,
   Id(c, pad::kLcdRefresh, {I(3), I(left), I(top), I(w), I(h)});
 }
 
-QImage DrawScene() {
-  testing::PadRig rig;
-  auto ctl = rig.factory->CreateHostedControl();
+ink::Raster DrawScene() {
+  const auto rig = testing_support::MakePadPlatformRig();
+  auto ctl = rig->CreateHostedControl();
   ShowButton(*ctl, u"CLR", u"Arial", 19, 0, 60);
   ShowButton(*ctl, u"OK ", u"Arial", 19, 0, -1);
   Id(*ctl, pad::kLCDSetFont, {I(19), I(0), I(0), I(0), I(0), I(0), String(u"Arial")});
   Id(*ctl, pad::kLcdWriteText, {I(0), I(3), I(50), I(0), I(0), I(0), I(0), String(u"Please sign below")});
-  return LcdImage(rig.factory->Device().Lcd(), LcdMemory::Plane::kDisplay, 2);
+  return LcdPicture(rig->Device().Lcd(), LcdMemory::Plane::kDisplay, 2);
 }
 
 TEST(LcdScreenshot, TwoButtonsAndALineOfText) {
-  const QImage actual = DrawScene();
-  testing_support::ExpectMatchesGolden(actual, kGolden, "scripts/regenerate-golden.sh pad");
+  const ink::Raster actual = DrawScene();
+  testing_support::ExpectMatchesGolden(actual, PLUMETA_PAD_GOLDEN_DIR, "lcd_two_buttons_and_text",
+                                       "scripts/regenerate-golden.sh pad");
 }
 
 // The picture shows what the memories hold: two framed buttons at the left
 // edge and dark text pixels, nothing to the right of the text's line.
 TEST(LcdScreenshot, PictureFollowsTheDisplayMemory) {
-  const QImage image = DrawScene();
-  ASSERT_EQ(image.size(), QSize(640, 480));
-  auto dark = [&](int x, int y) { return qGray(image.pixel(2 * x, 2 * y)) < 100; };
+  const ink::Raster image = DrawScene();
+  ASSERT_EQ(image.width, 640);
+  ASSERT_EQ(image.height, 480);
+  auto dark = [&](int x, int y) { return ink::GreyOf(image.At(2 * x, 2 * y)) < 100; };
   int text_pixels = 0;
   for (int y = 0; y < 30; ++y)
     for (int x = 50; x < 320; ++x) text_pixels += dark(x, y) ? 1 : 0;
