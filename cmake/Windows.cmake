@@ -16,6 +16,8 @@ add_subdirectory(src/apps/server/windows)
 include(cmake/TypeLibraries.cmake)
 add_subdirectory(src/adapters/win32/com)
 include(src/apps/server/windows/ComServers.cmake)
+# The reference host on Windows.
+add_subdirectory(src/apps/host/windows)
 
 if(PLUMETA_TESTS)
   add_subdirectory(tests/unit/adapters_win32)

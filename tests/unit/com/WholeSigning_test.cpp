@@ -251,6 +251,34 @@ TEST_P(WholeSigningTest, OneSigningThroughCom) {
   }
 }
 
+// The reference host plumeta-host.exe runs the road on a registered build and
+// leaves its files in the folder it is given.
+class ReferenceHostTest : public ::testing::TestWithParam<const Edition*> {};
+
+TEST_P(ReferenceHostTest, SignsAndLeavesItsFiles) {
+  const Edition& e = *GetParam();
+  const std::wstring program = ServerProgram(e);
+  SigningMachine machine(e);
+  ASSERT_EQ(RunProgram(L"\"" + program + L"\" /regserver"), 0);
+  TempFolder out;
+  const std::wstring stem = Wide(e.deliverable);
+  EXPECT_EQ(RunProgram(L"\"" + BesideThisProgram(L"plumeta-host.exe") + L"\" --build " + stem +
+                           L" --timeout 60 --out \"" + out.Path().wstring() + L"\"",
+                       120000),
+            0);
+  EXPECT_TRUE(ReadAll(out.Path() / (stem + L".pen.txt")).starts_with("PZ1;"));
+  EXPECT_TRUE(ReadAll(out.Path() / (stem + L".sig")).starts_with("PZSIG"));
+  EXPECT_TRUE(ReadAll(out.Path() / (stem + L".jpg")).starts_with("\xFF\xD8"));
+  EXPECT_TRUE(WaitUntilNoProcess(stem + L".exe", 15000));
+  EXPECT_EQ(RunProgram(L"\"" + program + L"\" /unregserver"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneOfEachRevision, ReferenceHostTest,
+                         ::testing::Values(&editions::k2015, &editions::k2017_2),
+                         [](const ::testing::TestParamInfo<const Edition*>& info) {
+                           return std::string(info.param->deliverable.begin(), info.param->deliverable.end());
+                         });
+
 // The host lets go of the device inside its NewDataNotification: the
 // server's handler runs on over a device it still holds, then the last
 // release ends the server.
