@@ -18,6 +18,8 @@ add_subdirectory(src/adapters/win32/com)
 include(src/apps/server/windows/ComServers.cmake)
 # The reference host on Windows.
 add_subdirectory(src/apps/host/windows)
+# The setup program on Windows.
+add_subdirectory(src/apps/plumeta-setup/windows)
 
 if(PLUMETA_TESTS)
   add_subdirectory(tests/unit/adapters_win32)
