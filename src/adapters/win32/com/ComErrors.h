@@ -15,9 +15,8 @@ namespace plumeta::com {
 //   as that number; an object that has disconnected from its clients
 //   (RPC_E_DISCONNECTED, CO_E_OBJNOTCONNECTED; under Wine RPC_S_UNKNOWN_IF)
 //   -2147417848; a host that is gone or did not answer in time (the server
-//   unavailable or dead, the call cancelled, the wait ended at its limit) 462; any other failure -2147467259 with
-//   "Automation error: 0x<HRESULT>". The description is the host's error
-//   information when it gave one.
+//   unavailable or dead, the call cancelled, the wait ended at its limit) 462; any other failure -2147467259
+//   with "Automation error: 0x<HRESULT>". The description is the host's error information when it gave one.
 // - A call into the server that fails answers with the HRESULT of its
 //   automation error (0x800A0000 + n for a run-time error, the number itself
 //   when it is an HRESULT) and sets the thread's error information to its
