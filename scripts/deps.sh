@@ -36,14 +36,15 @@ MAIN=(g++ pkg-config qt6-base-dev qt6-image-formats-plugins fonts-liberation2 fo
 # qt6-base-dev); the end-to-end tests' host written in Python, with python3-dbus
 # and its GLib main loop; the compiler cache.
 TEST=(googletest libgtest-dev libgmock-dev python3 python3-dbus python3-gi ccache
-  # readers of our image files, the tests open them with (ImageMagick, Pillow)
-  imagemagick python3-pil)
+  # readers of our image files, the tests open them with (ImageMagick, Pillow, libwmf)
+  imagemagick python3-pil libwmf-bin)
 # The Windows builds: the mingw-w64 compilers with POSIX threads, widl
 # (mingw-w64-tools, wine64-tools), Wine to run the tests, GoogleTest's sources
-# (/usr/src/googletest, built with the cross compiler), stb, dpkg-source for
-# libsodium's source package, the compiler cache.
-WINDOWS=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 wine64-tools googletest libstb-dev dpkg-dev
-  ccache)
+# (/usr/src/googletest, built with the cross compiler), stb, zlib for mingw (the
+# PNG pictures of the windows), dpkg-source for libsodium's source package, the
+# compiler cache.
+WINDOWS=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 wine64-tools googletest libstb-dev
+  libz-mingw-w64-dev dpkg-dev ccache)
 # The fuzz targets: clang with libFuzzer and the sanitizers' run-time.
 FUZZ=(clang libclang-rt-14-dev ccache)
 # The benchmarks.

@@ -1,24 +1,26 @@
-// What every fingerprint reader promises (the fake and the simulated reader),
-// and the simulated reader's own behaviour.
+// The fingerprint reader suite against the fake and the simulated reader, and
+// the simulated reader's own behaviour.
+
+#include "contract/FingerprintReaderContract.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 
-#include "pad/SimulatedFingerprintReader.h"
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
 #include "fakes/FakeFileSystem.h"
 #include "fakes/FakeFingerprintReader.h"
 #include "helpers/ErrorOf.h"
+#include "pad/SimulatedFingerprintReader.h"
 
 namespace plumeta {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-const Bytes kFinger{'B', 'M', 1, 2, 3};
+const Bytes& kFinger = contract::kFingerprintBytes;
 
 // A reader that is connected and captures kFinger.
 struct FakeMaker {
@@ -37,37 +39,18 @@ struct SimulatedMaker {
   }
 };
 
-template <class Maker>
-class FingerprintReaderContract : public ::testing::Test {
- protected:
-  Maker maker;
-};
+}  // namespace
+}  // namespace plumeta
+
+namespace plumeta::contract {
+namespace {
 using Makers = ::testing::Types<FakeMaker, SimulatedMaker>;
-TYPED_TEST_SUITE(FingerprintReaderContract, Makers);
+INSTANTIATE_TYPED_TEST_SUITE_P(Linux, FingerprintReaderContract, Makers);
+}  // namespace
+}  // namespace plumeta::contract
 
-using testing_support::ErrorOf;
-
-TYPED_TEST(FingerprintReaderContract, MembersByNameWithoutCase) {
-  const ObjectRef reader = this->maker.Make();
-  EXPECT_TRUE(CBool(CallByName(reader, u"ConnectQuery")));
-  EXPECT_TRUE(CBool(CallByName(reader, u"connectquery")));
-  CallByName(reader, u"SetWindowPosMode", {std::int16_t{1}});
-  CallByName(reader, u"SETWINDOWPOS", {64.0, -110.5});
-  const Variant captured = CallByName(reader, u"GetBmpBufferBytes");
-  ASSERT_TRUE(std::holds_alternative<ByteArray>(captured));
-  EXPECT_EQ(std::get<ByteArray>(captured).Bytes(), kFinger);
-  EXPECT_EQ(std::get<ByteArray>(captured).LBound(), 0);
-}
-
-TYPED_TEST(FingerprintReaderContract, AnythingElseIs438) {
-  const ObjectRef reader = this->maker.Make();
-  std::vector<Variant> none;
-  EXPECT_EQ(ErrorOf([&] { CallByName(reader, u"Capture"); }), err::kNoSuchMember);
-  EXPECT_EQ(ErrorOf([&] { PutByName(reader, u"ConnectQuery", true); }), err::kNoSuchMember);
-  EXPECT_EQ(ErrorOf([&] { reader->InvokeById(1, InvokeKind::Method, none); }), err::kNoSuchMember);
-  // A member called without its arguments fails instead of reading past them.
-  EXPECT_EQ(ErrorOf([&] { CallByName(reader, u"SetWindowPos", {1.0}); }), err::kInvalidProcedureCall);
-}
+namespace plumeta {
+namespace {
 
 class SimulatedReader : public ::testing::Test {
  protected:

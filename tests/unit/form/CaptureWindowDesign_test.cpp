@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
 #include "helpers/CaptureWindowRig.h"
@@ -14,11 +17,12 @@ namespace {
 
 // A BMP file of a grey picture, 4 x 3 pixels of 24 bits.
 std::vector<std::uint8_t> GreyBmp() {
-  std::vector<std::uint8_t> b{'B', 'M', 90, 0, 0, 0, 0,    0,    0, 0, 54,   0,    0,  0, 40, 0,
-                              0,   0,   4,  0, 0, 0, 3,    0,    0, 0, 1,    0,    24, 0, 0,  0,
-                              0,   0,   36, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0,  0};
-  b.resize(54, 0);
-  b.resize(54 + 36, 0xA0);
+  static const std::uint8_t header[] = {'B', 'M', 90, 0, 0, 0, 0,    0,    0, 0, 54,   0,    0,  0, 40, 0,
+                                        0,   0,   4,  0, 0, 0, 3,    0,    0, 0, 1,    0,    24, 0, 0,  0,
+                                        0,   0,   36, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0,  0};
+  std::vector<std::uint8_t> b(54 + 36, 0xA0);
+  std::fill(b.begin(), b.begin() + 54, std::uint8_t{0});
+  std::copy(std::begin(header), std::end(header), b.begin());
   return b;
 }
 

@@ -33,8 +33,8 @@ TEST(CaptureWindowScreenshot, ShowsThePadAboveTheButtons) {
   const ink::Raster image = WindowPicture(*rig);
   ASSERT_EQ(image.width, 339);
   ASSERT_EQ(image.height, 193);
-  EXPECT_EQ(image.At(150, 80) & 0xFFFFFF, 0xFFFFFFu);   // inside the pad control
-  EXPECT_NE(image.At(150, 175) & 0xFFFFFF, 0xFFFFFFu);  // the Next button's face
+  EXPECT_EQ(image.At(150, 80) & 0xFFFFFF, 0xFFFFFFu);  // inside the pad control
+  EXPECT_NE(image.At(78, 164) & 0xFFFFFF, 0xFFFFFFu);  // the Next button's face
 }
 
 }  // namespace

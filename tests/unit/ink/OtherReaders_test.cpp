@@ -1,10 +1,12 @@
-// The raster files open in other readers than ours and Qt's: ImageMagick's identify and
-// Python's Pillow each read every raster format code at its size. Each runs only where the tool
-// is installed (Debian's imagemagick and python3-pil); otherwise the test is skipped.
+// The image files open in other readers than ours and Qt's: ImageMagick's identify and
+// Python's Pillow each read every raster format code at its size, and libwmf's wmf2svg the
+// metafile's strokes. Each runs only where the tool is installed (Debian's imagemagick,
+// python3-pil and libwmf-bin); otherwise the test is skipped.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "helpers/SampleSignature.h"
@@ -74,6 +76,25 @@ TEST(OtherReaders, PillowReadsEveryRasterCode) {
         << out;
     EXPECT_EQ(out, std::string(kKinds[code]) + " 300 100 True\n");
   }
+}
+
+TEST(OtherReaders, LibwmfReadsTheMetafile) {
+  std::string out;
+  if (!RunCommand("command -v wmf2svg >/dev/null 2>&1", out)) GTEST_SKIP() << "libwmf is not installed";
+  RenderOptions o;
+  o.width = 300;
+  o.height = 100;
+  o.pen_width = 4;
+  const auto bytes = EncodeImageFile(testing_support::TwoThousandPoints(), o, 7);
+  const std::string wmf = ::testing::TempDir() + "ink_reader_7.wmf";
+  const std::string svg = ::testing::TempDir() + "ink_reader_7.svg";
+  std::ofstream(wmf, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(RunCommand("wmf2svg -o '" + svg + "' '" + wmf + "' 2>&1", out)) << out;
+  std::ifstream in(svg);
+  const std::string drawing((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(drawing.find("<svg width=\"300\" height=\"100\""), std::string::npos) << drawing.substr(0, 400);
+  EXPECT_NE(drawing.find("<polyline points=\""), std::string::npos) << "the strokes";
 }
 
 }  // namespace

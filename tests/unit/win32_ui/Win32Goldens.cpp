@@ -13,7 +13,7 @@ std::filesystem::path PathOf(const std::string& path) { return std::filesystem::
 }  // namespace
 
 const GoldenPlatform& ThisPlatformsGoldens() {
-  static const GoldenPlatform goldens{"_win32", 0.01,
+  static const GoldenPlatform goldens{"_win32", 0.0005,
                                       [](const std::string& path) { return adapters::ReadPng(PathOf(path)); },
                                       [](const std::string& path, const ink::Raster& picture) {
                                         return adapters::WritePng(PathOf(path), picture);

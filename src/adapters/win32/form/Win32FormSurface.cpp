@@ -450,6 +450,7 @@ void Win32FormSurface::Repaint() {
 
 void Win32FormSurface::SetTopmost(bool topmost, std::uint32_t flags) {
   if (window_ == nullptr || ended_) return;
+  topmost_ = topmost;
   ::SetWindowPos(window_, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  (flags & (SWP_NOSIZE | SWP_NOMOVE)) | SWP_NOACTIVATE);
   if (::IsWindowVisible(window_)) BringToFront();
@@ -568,6 +569,36 @@ std::optional<ink::Raster> Win32FormSurface::ClientPicture() const {
   ::ReleaseDC(window_, from);
   if (!copied) return std::nullopt;
   return picture;
+}
+
+int Win32FormSurface::ButtonFaceColour(StringView name) const {
+  const Control* c = FindByName(name);
+  return c != nullptr && c->kind == Kind::kButton ? SystemColour(c->look.back_color) : -1;
+}
+
+int Win32FormSurface::WindowFaceColour() const { return SystemColour(style_.back_color); }
+
+bool Win32FormSurface::ImageStretches(StringView name) const {
+  const Control* c = FindByName(name);
+  return c != nullptr && c->kind == Kind::kImage && c->stretch;
+}
+
+std::pair<int, int> Win32FormSurface::ImagePictureSize(StringView name) const {
+  const Control* c = FindByName(name);
+  if (c == nullptr || c->kind != Kind::kImage || c->picture == nullptr) return {0, 0};
+  return {c->picture->Width(), c->picture->Height()};
+}
+
+String Win32FormSurface::NextInTabOrder(StringView name) const {
+  const Control* from = FindByName(name);
+  if (from == nullptr) return String();
+  auto at = std::find(tab_order_.begin(), tab_order_.end(), from->id);
+  if (at == tab_order_.end()) return String();
+  for (++at; at != tab_order_.end(); ++at) {
+    const Control* next = Find(*at);
+    if (next != nullptr && next->kind == Kind::kButton) return next->name;
+  }
+  return String();
 }
 
 // --- Keys

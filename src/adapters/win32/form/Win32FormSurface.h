@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "adapters/win32/Win32Poster.h"
@@ -92,6 +93,19 @@ class Win32FormSurface : public FormSurface {
   // A button's accessible name and tool tip (empty for none or no such button).
   String AccessibleName(StringView name) const;
   String ToolTip(StringView name) const;
+  // The system colour index (COLOR_...) of a button's face, -1 for no such
+  // button; that of the window's face.
+  int ButtonFaceColour(StringView name) const;
+  int WindowFaceColour() const;
+  // Whether an image box stretches its picture; the size of the picture it
+  // shows (0 x 0: none or no such image box).
+  bool ImageStretches(StringView name) const;
+  std::pair<int, int> ImagePictureSize(StringView name) const;
+  // Whether the window was last made top-most. Windows also shows it in the
+  // window's extended style (WS_EX_TOPMOST); Wine's null display driver does not.
+  bool Topmost() const { return topmost_; }
+  // The button after this one in the tab order (its name; empty for none).
+  String NextInTabOrder(StringView name) const;
   // The picture of the client area as the screen shows it, child windows
   // included (a copy of the window's pixels); nothing when it cannot be had.
   std::optional<ink::Raster> ClientPicture() const;
@@ -141,6 +155,7 @@ class Win32FormSurface : public FormSurface {
   int last_width_ = -1, last_height_ = -1;
   WindowState last_state_ = WindowState::kNormal;
   bool had_focus_ = false;
+  bool topmost_ = false;
   bool setting_geometry_ = false;
   bool ended_ = false;
   int depth_ = 0;
