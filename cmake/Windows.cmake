@@ -12,9 +12,18 @@ add_subdirectory(src/adapters/win32)
 add_subdirectory(src/apps/Zolnar)
 # The platform of the Windows server processes.
 add_subdirectory(src/apps/server/windows)
+# The eight servers as COM servers: their type libraries (widl), the COM layer, the programs.
+include(cmake/TypeLibraries.cmake)
+add_subdirectory(src/adapters/win32/com)
+include(src/apps/server/windows/ComServers.cmake)
+# The reference host on Windows.
+add_subdirectory(src/apps/host/windows)
+# The setup program on Windows.
+add_subdirectory(src/apps/plumeta-setup/windows)
 
 if(PLUMETA_TESTS)
   add_subdirectory(tests/unit/adapters_win32)
   add_subdirectory(tests/unit/sodium)
+  add_subdirectory(tests/unit/com)
   add_subdirectory(tests/unit/win32_ui)
 endif()

@@ -26,7 +26,7 @@ esac
 BUILD=${PLUMETA_WINDOWS_DIR:-build-windows}
 scripts/deps.sh windows --sodium-into "$BUILD"
 . scripts/compiler-cache.sh
-PROGRAMS=(adapters_win32_tests zolnar_program_tests sodium_tests win32_ui_tests)
+PROGRAMS=(adapters_win32_tests zolnar_program_tests sodium_tests win32_ui_tests com_tests)
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64-posix.cmake -DPLUMETA_WERROR=ON
 if ((core_only)); then
