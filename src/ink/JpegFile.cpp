@@ -123,11 +123,13 @@ struct BitWriter {
 };
 
 // The bit count of |v| (the coefficient's category) and its bits as JPEG sends them.
+// Both without a branch: the signs of coefficients follow no pattern a processor could guess.
 std::uint32_t Category(std::int32_t v) {
-  return static_cast<std::uint32_t>(std::bit_width(static_cast<std::uint32_t>(v < 0 ? -v : v)));
+  const std::int32_t sign = v >> 31;  // -1 below 0, else 0
+  return static_cast<std::uint32_t>(std::bit_width(static_cast<std::uint32_t>((v ^ sign) - sign)));
 }
 std::uint32_t ValueBits(std::int32_t v, std::uint32_t category) {
-  return static_cast<std::uint32_t>(v < 0 ? v - 1 : v) & ((1u << category) - 1);
+  return static_cast<std::uint32_t>(v + (v >> 31)) & ((1u << category) - 1);
 }
 
 void PutU16(std::vector<std::uint8_t>& out, std::uint32_t v) {
