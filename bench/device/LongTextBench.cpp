@@ -16,7 +16,9 @@ namespace {
 constexpr std::size_t kTextSize = 1 << 20;
 
 // The shapes of text. 0: one unbroken word; 1: short words; 2: line feeds only; 3: a mix of
-// short and long words, blanks, tabs, CR LF, line feeds and surrogate pairs.
+// short and long words, blanks, tabs, CR LF, line feeds and surrogate pairs; 4: short words
+// that hardly ever repeat (of 1 to 8 letters drawn by a fixed sequence), so that no two lines
+// are alike.
 String Text(std::int64_t shape) {
   String text;
   text.reserve(kTextSize + 64);
@@ -30,6 +32,19 @@ String Text(std::int64_t shape) {
     case 2:
       text.assign(kTextSize, u'\n');
       break;
+    case 4: {
+      std::uint32_t state = 12345;
+      auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+      };
+      while (text.size() < kTextSize) {
+        for (std::uint32_t n = 1 + next() % 8; n > 0; --n) text += static_cast<char16_t>(u'a' + next() % 26);
+        text += u' ';
+      }
+      text.resize(kTextSize);
+      break;
+    }
     default:
       for (std::size_t round = 0; text.size() < kTextSize; ++round) {
         text += u"Contract 2024-117\tbetween Tavex Ltd.\r\nand the signer ";
@@ -75,7 +90,7 @@ void BM_LongText(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LongText)
-    ->ArgsProduct({{0, 1}, {0, 1, 2, 3}})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4}})
     ->ArgNames({"call", "shape"})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

@@ -74,7 +74,7 @@ void BM_InkCost(benchmark::State& state) {
 }
 
 BENCHMARK(BM_InkCost)
-    ->ArgsProduct({{0, 3}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {0, 1}})
     ->ArgNames({"format", "aa"})
     ->Unit(benchmark::kMillisecond);
 

@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "automation/Conversions.h"
 #include "automation/IntegerArithmetic.h"
@@ -111,6 +114,60 @@ bool WholeFits(std::size_t size, std::size_t first, const Fits& fits) {
   }
 }
 
+// Texts longer than this are laid out with fewer measurements: the short words that follow are
+// gathered, and the candidate lines they make are measured where an estimate puts the line's end,
+// instead of one by one. Widths grow with the text, so the lines are the same; shorter texts are
+// measured candidate by candidate.
+constexpr std::size_t kManyWords = 4096;
+
+// The short words gathered at once: up to this many, or until the estimate is twice the width.
+constexpr std::size_t kGathered = 256;
+
+// Estimates of text widths from the widths of single characters, each measured once; past a
+// bounded number of different characters, the others count as the widest one measured.
+class WidthEstimate {
+ public:
+  template <typename Measure>
+  std::int64_t Of(StringView text, const Measure& measure) {
+    std::int64_t sum = 0;
+    for (const char16_t c : text) {
+      if (const auto known = widths_.find(c); known != widths_.end()) {
+        sum += known->second;
+      } else if (widths_.size() < kMeasured) {
+        const std::int32_t width = measure(String(1, c));
+        widths_.emplace(c, width);
+        widest_ = std::max(widest_, width);
+        sum += width;
+      } else {
+        sum += widest_;
+      }
+    }
+    return sum;
+  }
+
+ private:
+  static constexpr std::size_t kMeasured = 512;
+  std::unordered_map<char16_t, std::int32_t> widths_;
+  std::int32_t widest_ = 0;
+};
+
+// Of the `count` candidates (each the one before with one more word), the number from the first
+// on that fit, given `fits(i)` for candidate i: widths grow from candidate to candidate, so that
+// is one more than the last that fits. `guess` candidates are estimated to fit; the search begins
+// there and walks up or down from it, so a good guess costs two measurements.
+template <typename Fits>
+std::size_t CandidatesThatFit(std::size_t count, std::size_t guess, const Fits& fits) {
+  std::size_t taken = std::min(guess, count);
+  if (taken > 0 && !fits(taken - 1)) {
+    do {
+      --taken;
+    } while (taken > 0 && !fits(taken - 1));
+    return taken;
+  }
+  while (taken < count && fits(taken)) ++taken;
+  return taken;
+}
+
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
@@ -194,6 +251,7 @@ void SignCaptureForm::SplitTextIntoLinesOnLcd(const String& i_Text, std::int32_t
   p.Step(110, [&] { m_LineCount = 0; });
   const ObjectRef pad = m_Scrivex1;
   auto width_of = [&](const String& text) { return TextWidthOnLCD(globals_, pad, text); };
+  WidthEstimate estimate;
   // The text not yet laid out is s from `pos` on.
   std::size_t pos = 0;
   // Where the search for the part of a long word that fills a line begins:
@@ -253,7 +311,41 @@ void SignCaptureForm::SplitTextIntoLinesOnLcd(const String& i_Text, std::int32_t
         candidate = line.empty() ? String(text) : line + u" " + String(text);
       });
       bool too_wide = false;
-      p.Step(270, [&] { too_wide = width_of(candidate) > i_MaxWidth; });
+      if (s.size() > kManyWords) {
+        // This word and the short words after it on this line, with the candidate each makes.
+        std::vector<WordSpan> words{word};
+        std::vector<String> candidates{candidate};
+        p.Step(270, [&] {
+          std::vector<std::int64_t> estimates{estimate.Of(candidate, width_of)};
+          while (words.size() < kGathered && estimates.back() <= 2 * std::int64_t{i_MaxWidth}) {
+            const std::size_t at = words.back().next;
+            if (at >= s.size() || s[at] == u'\n') break;
+            const WordSpan next = NextWordSpan(s, at, words.back());
+            if (next.size() > kWholeWord) break;
+            const StringView text(s.data() + next.at, next.size());
+            const bool first = candidates.back().empty();
+            String longer = first ? String(text) : candidates.back() + u" " + String(text);
+            candidates.push_back(std::move(longer));
+            estimates.push_back(estimates.back() + (first ? 0 : estimate.Of(u" ", width_of)) +
+                                estimate.Of(text, width_of));
+            words.push_back(next);
+          }
+          const std::size_t guess = static_cast<std::size_t>(
+              std::upper_bound(estimates.begin(), estimates.end(), std::int64_t{i_MaxWidth}) -
+              estimates.begin());
+          const std::size_t taken = CandidatesThatFit(
+              candidates.size(), guess, [&](std::size_t i) { return width_of(candidates[i]) <= i_MaxWidth; });
+          // As if each word up to the first that does not fit had been taken and measured alone.
+          if (taken > 0) line = candidates[taken - 1];
+          const WordSpan& last = words[taken < words.size() ? taken : taken - 1];
+          word = last;
+          pos = last.next;
+          too_wide = taken < words.size();
+        });
+        if (!too_wide) continue;
+      } else {
+        p.Step(270, [&] { too_wide = width_of(candidate) > i_MaxWidth; });
+      }
       if (too_wide) {
         if (line.empty() && word.size() > 0) {
           // A word wider than the whole line: the longest part of it that fits

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "ink/ByteOrder.h"
+
 namespace plumeta::ink {
 namespace {
 
@@ -15,6 +17,31 @@ void Put16(std::uint8_t* at, std::uint32_t v) {
 void Put32(std::uint8_t* at, std::uint32_t v) {
   Put16(at, v);
   Put16(at + 2, v >> 16);
+}
+
+// Blue, green, red of each pixel. Each pixel's four bytes are stored, little-endian, and the next
+// pixel's overwrite the fourth; the last pixel's three are stored alone, so that nothing is
+// written past the row's pixels.
+void Colour24Row(const std::uint32_t* pixels, std::uint32_t width, std::uint8_t* row) {
+  if (width == 0) return;
+  for (std::uint32_t i = 0; i + 1 < width; ++i) StoreLe32(row + 3 * i, pixels[i]);
+  const std::uint32_t last = pixels[width - 1];
+  std::uint8_t* at = row + 3 * (width - 1);
+  at[0] = static_cast<std::uint8_t>(last);
+  at[1] = static_cast<std::uint8_t>(last >> 8);
+  at[2] = static_cast<std::uint8_t>(last >> 16);
+}
+
+// A bit a pixel, the first pixel in a byte's highest bit: 1 (white) where the grey value is 128
+// or more, that is where its highest bit is set. `grey` holds the row's grey values, then zeros up
+// to a whole group of eight.
+void Mono1Row(const std::uint8_t* grey, std::uint32_t width, std::uint8_t* row) {
+  const std::uint32_t bytes = (width + 7) / 8;
+  for (std::uint32_t k = 0; k < bytes; ++k) {
+    // Byte i of the eight becomes bit 7 - i: the product gathers them in its highest byte.
+    const std::uint64_t highest_bits = (LoadLe64(grey + 8 * k) >> 7) & 0x0101010101010101ull;
+    row[k] = static_cast<std::uint8_t>((highest_bits * 0x8040201008040201ull) >> 56);
+  }
 }
 
 }  // namespace
@@ -51,34 +78,21 @@ std::vector<std::uint8_t> EncodeBmp(const Raster& image, BmpKind kind) {
     entry[0] = entry[1] = entry[2] = v;
   }
 
+  // The grey values of a row, for the 1-bit rows, and zeros to a whole group of eight.
+  std::vector<std::uint8_t> grey(kind == BmpKind::kMono1 ? (width + 7) / 8 * 8 : 0);
   for (std::uint32_t j = 0; j < height; ++j) {
     const std::uint32_t* pixels = image.Row(static_cast<std::int32_t>(height - 1 - j));
     std::uint8_t* row = b + offset + std::size_t{row_bytes} * j;
     switch (kind) {
-      case BmpKind::kColour24: {
-        // Four pixels make three little-endian words of blue, green, red.
-        std::uint32_t i = 0;
-        for (; i + 4 <= width; i += 4) {
-          const std::uint32_t p0 = pixels[i], p1 = pixels[i + 1], p2 = pixels[i + 2], p3 = pixels[i + 3];
-          const std::uint32_t words[3] = {(p0 & 0xFFFFFFu) | p1 << 24, ((p1 >> 8) & 0xFFFFu) | p2 << 16,
-                                          ((p2 >> 16) & 0xFFu) | p3 << 8};
-          for (int k = 0; k < 3; ++k) Put32(row + 3 * i + 4 * k, words[k]);
-        }
-        for (; i < width; ++i) {
-          const std::uint32_t p = pixels[i];
-          row[3 * i] = static_cast<std::uint8_t>(p);
-          row[3 * i + 1] = static_cast<std::uint8_t>(p >> 8);
-          row[3 * i + 2] = static_cast<std::uint8_t>(p >> 16);
-        }
+      case BmpKind::kColour24:
+        Colour24Row(pixels, width, row);
         break;
-      }
       case BmpKind::kGrey8:
-        for (std::uint32_t i = 0; i < width; ++i) row[i] = GreyOf(pixels[i]);
+        GreyRow(pixels, static_cast<std::int32_t>(width), row);
         break;
       case BmpKind::kMono1:
-        for (std::uint32_t i = 0; i < width; ++i) {
-          if (GreyOf(pixels[i]) >= 128) row[i / 8] |= static_cast<std::uint8_t>(0x80u >> (i % 8));
-        }
+        GreyRow(pixels, static_cast<std::int32_t>(width), grey.data());
+        Mono1Row(grey.data(), width, row);
         break;
     }
   }

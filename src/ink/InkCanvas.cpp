@@ -5,19 +5,11 @@
 #include <cmath>
 #include <limits>
 
-// The row loops gain from wider vectors where the processor has them: such functions are built
-// for several processor levels and the loader picks the version for the processor at hand
-// (defined before their first use, as clang asks). Anti-aliased ink comes in two forms, for
-// 512-bit and for 256-bit vectors, each with a plain fallback.
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__)
-#define INK_X86_CLONES 1
-#define INK_CLONES_256 __attribute__((target_clones("arch=x86-64-v3", "default")))
-#define INK_CLONES_512 __attribute__((target_clones("arch=x86-64-v4", "default")))
-#else
-#define INK_X86_CLONES 0
-#define INK_CLONES_256
-#define INK_CLONES_512
-#endif
+#include "ink/ProcessorVersions.h"
+
+// The row loops gain from wider vectors where the processor has them (ProcessorVersions.h).
+// Anti-aliased ink comes in two forms, for 512-bit and for 256-bit vectors, each with a plain
+// fallback.
 
 namespace plumeta::ink {
 namespace {

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <memory>
 
+#include "ink/ByteOrder.h"
+#include "ink/ProcessorVersions.h"
+
 namespace plumeta::ink {
 namespace {
 
@@ -20,6 +23,14 @@ constexpr std::array<std::uint8_t, 64> kZigZag = {
     0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
     41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
     30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+
+// The zig-zag order over coefficients held column by column: the index of the k-th sent.
+constexpr std::array<std::uint8_t, 64> kZigZagColumnWise = [] {
+  std::array<std::uint8_t, 64> order{};
+  for (std::size_t k = 0; k < 64; ++k)
+    order[k] = static_cast<std::uint8_t>(kZigZag[k] % 8 * 8 + kZigZag[k] / 8);
+  return order;
+}();
 
 // The standard's luminance Huffman tables (Annex K.3): codes per length 1 to 16, then the symbols.
 constexpr std::array<std::uint8_t, 16> kDcCounts = {0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
@@ -66,57 +77,59 @@ std::array<HuffmanCode, 256> MakeCodes(const std::array<std::uint8_t, 16>& count
   return codes;
 }
 
-// Entropy-coded bits, most significant first, with a 0 byte stuffed after every 0xFF.
-class BitWriter {
- public:
-  explicit BitWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+// Entropy-coded bits, most significant first, with a 0 byte stuffed after every 0xFF, written from
+// `at` on into room the owner made. A block copies the writer into a local and back, so that its
+// state stays in registers while bytes are stored.
+struct BitWriter {
   // Takes up to 27 bits at a time; four bytes leave once 32 bits are waiting.
   void Put(std::uint32_t bits, std::uint32_t length) {
-    acc_ = (acc_ << length) | (bits & ((1u << length) - 1));
-    count_ += length;
-    if (count_ >= 32) Drain();
+    acc = (acc << length) | (bits & ((1u << length) - 1));
+    count += length;
+    if (count >= 32) Drain();
   }
   void Put(const HuffmanCode& code) { Put(code.bits, code.length); }
   // Fills the last byte with 1 bits and sends what is waiting.
   void Flush() {
-    if (count_ % 8 != 0) Put(0x7F, 8 - count_ % 8);
-    while (count_ >= 8) Byte();
+    if (count % 8 != 0) Put(0x7F, 8 - count % 8);
+    while (count >= 8) Byte();
   }
 
- private:
   // Sends the oldest 32 waiting bits.
   void Drain() {
-    count_ -= 32;
-    const auto word = static_cast<std::uint32_t>(acc_ >> count_);
+    count -= 32;
+    const auto word = static_cast<std::uint32_t>(acc >> count);
     const std::uint32_t inverse = ~word;
     if (((inverse - 0x01010101u) & ~inverse & 0x80808080u) == 0) {  // no byte is 0xFF
-      for (int shift = 24; shift >= 0; shift -= 8) out_.push_back(static_cast<std::uint8_t>(word >> shift));
+      StoreBe32(at, word);
+      at += 4;
       return;
     }
     for (int shift = 24; shift >= 0; shift -= 8) {
       const auto byte = static_cast<std::uint8_t>(word >> shift);
-      out_.push_back(byte);
-      if (byte == 0xFF) out_.push_back(0);
+      *at++ = byte;
+      if (byte == 0xFF) *at++ = 0;
     }
   }
   void Byte() {
-    count_ -= 8;
-    const auto byte = static_cast<std::uint8_t>(acc_ >> count_);
-    out_.push_back(byte);
-    if (byte == 0xFF) out_.push_back(0);
+    count -= 8;
+    const auto byte = static_cast<std::uint8_t>(acc >> count);
+    *at++ = byte;
+    if (byte == 0xFF) *at++ = 0;
   }
 
-  std::vector<std::uint8_t>& out_;
-  std::uint64_t acc_ = 0;
-  std::uint32_t count_ = 0;
+  std::uint8_t* at = nullptr;
+  std::uint64_t acc = 0;
+  std::uint32_t count = 0;
 };
 
 // The bit count of |v| (the coefficient's category) and its bits as JPEG sends them.
+// Both without a branch: the signs of coefficients follow no pattern a processor could guess.
 std::uint32_t Category(std::int32_t v) {
-  return static_cast<std::uint32_t>(std::bit_width(static_cast<std::uint32_t>(v < 0 ? -v : v)));
+  const std::int32_t sign = v >> 31;  // -1 below 0, else 0
+  return static_cast<std::uint32_t>(std::bit_width(static_cast<std::uint32_t>((v ^ sign) - sign)));
 }
 std::uint32_t ValueBits(std::int32_t v, std::uint32_t category) {
-  return static_cast<std::uint32_t>(v < 0 ? v - 1 : v) & ((1u << category) - 1);
+  return static_cast<std::uint32_t>(v + (v >> 31)) & ((1u << category) - 1);
 }
 
 void PutU16(std::vector<std::uint8_t>& out, std::uint32_t v) {
@@ -132,16 +145,88 @@ void PutHuffmanTable(std::vector<std::uint8_t>& out, std::uint8_t class_and_id,
   out.insert(out.end(), symbols.begin(), symbols.end());
 }
 
+// The divisors of the 64 coefficients, column by column (coefficient (u, v), u across, at u * 8 + v).
+struct Quantiser {
+  // A transformed coefficient (scaled by 2^26) over its table entry, rounded half away from zero.
+  std::int32_t Quantised(std::int64_t sum, int at) const {
+    // floor(floor(a / 2^26) / q) is floor(a / (2^26 q)); the small quotient n / q is exact as
+    // (n * (floor(2^24 / q) + 1)) >> 24 for every n below 2^16 and q below 256. A magnitude below
+    // half the divisor gives n below q, so 0.
+    const std::int64_t magnitude = sum < 0 ? -sum : sum;
+    const auto n = static_cast<std::uint64_t>(magnitude + half_divisor[at]) >> 26;
+    const auto q = static_cast<std::int32_t>((n * reciprocal[at]) >> 24);
+    return sum < 0 ? -q : q;
+  }
+
+  std::array<std::int64_t, 64> half_divisor{};  // the table entry * 2^26 / 2
+  std::array<std::uint64_t, 64> reciprocal{};   // floor(2^24 / table entry) + 1
+};
+
+// The quantised transform of an 8 x 8 block of samples (`stride` bytes from row to row) into
+// `coefficients`, column by column as the quantiser holds them. The transform is exact integer arithmetic (no
+// rounding before the quantisation), so the order of its sums does not change a coefficient: the columns are
+// transformed first, eight at a time, then the rows, eight at a time, so that the loops run
+// across a vector's lanes. The cosine table is symmetric (kCosine[u][7 - x] is kCosine[u][x] for
+// even u, its negative for odd u): sums and differences of mirrored samples take half the products.
+INK_CLONES_512
+void QuantisedTransform(const std::uint8_t* samples, std::ptrdiff_t stride, const Quantiser& quantiser,
+                        std::int32_t* coefficients) {
+  // The columns: vertical[v][x] = sum over y of kCosine[v][y] (f(x, y) - 128), scaled by 2^13.
+  std::int32_t f[8][8];
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) f[y][x] = samples[y * stride + x] - 128;
+  }
+  std::int32_t vertical[8][8];
+  for (int x = 0; x < 8; ++x) {
+    const std::int32_t s0 = f[0][x] + f[7][x], s1 = f[1][x] + f[6][x], s2 = f[2][x] + f[5][x],
+                       s3 = f[3][x] + f[4][x];
+    const std::int32_t d0 = f[0][x] - f[7][x], d1 = f[1][x] - f[6][x], d2 = f[2][x] - f[5][x],
+                       d3 = f[3][x] - f[4][x];
+    vertical[0][x] = (s0 + s1 + s2 + s3) * kCosine[0][0];
+    vertical[4][x] = (s0 - s1 - s2 + s3) * kCosine[4][0];
+    vertical[2][x] = (s0 - s3) * kCosine[2][0] + (s1 - s2) * kCosine[2][1];
+    vertical[6][x] = (s0 - s3) * kCosine[6][0] + (s1 - s2) * kCosine[6][1];
+    for (int v = 1; v < 8; v += 2) {
+      vertical[v][x] = d0 * kCosine[v][0] + d1 * kCosine[v][1] + d2 * kCosine[v][2] + d3 * kCosine[v][3];
+    }
+  }
+  // The rows, turned so that the lanes run over v: t[x][v] = vertical[v][x].
+  std::int32_t t[8][8];
+  for (int x = 0; x < 8; ++x) {
+    for (int v = 0; v < 8; ++v) t[x][v] = vertical[v][x];
+  }
+  // sums[u][v] = sum over x of kCosine[u][x] vertical[v][x], scaled by 2^26: up to about 2^38.
+  std::int64_t sums[8][8];
+  for (int v = 0; v < 8; ++v) {
+    const std::int64_t s0 = t[0][v] + t[7][v], s1 = t[1][v] + t[6][v], s2 = t[2][v] + t[5][v],
+                       s3 = t[3][v] + t[4][v];
+    const std::int64_t d0 = t[0][v] - t[7][v], d1 = t[1][v] - t[6][v], d2 = t[2][v] - t[5][v],
+                       d3 = t[3][v] - t[4][v];
+    sums[0][v] = (s0 + s1 + s2 + s3) * kCosine[0][0];
+    sums[4][v] = (s0 - s1 - s2 + s3) * kCosine[4][0];
+    sums[2][v] = (s0 - s3) * kCosine[2][0] + (s1 - s2) * kCosine[2][1];
+    sums[6][v] = (s0 - s3) * kCosine[6][0] + (s1 - s2) * kCosine[6][1];
+    for (int u = 1; u < 8; u += 2) {
+      sums[u][v] = d0 * kCosine[u][0] + d1 * kCosine[u][1] + d2 * kCosine[u][2] + d3 * kCosine[u][3];
+    }
+  }
+  for (int u = 0; u < 8; ++u) {
+    for (int v = 0; v < 8; ++v) coefficients[u * 8 + v] = quantiser.Quantised(sums[u][v], u * 8 + v);
+  }
+}
+
 class Encoder {
  public:
   Encoder(std::int32_t quality, std::vector<std::uint8_t>& out)
-      : out_(out), bits_(out), dc_(MakeCodes(kDcCounts, kDcSymbols)), ac_(MakeCodes(kAcCounts, kAcSymbols)) {
+      : out_(out), dc_(MakeCodes(kDcCounts, kDcSymbols)), ac_(MakeCodes(kAcCounts, kAcSymbols)) {
     quality = std::clamp(quality, 1, 100);
     const std::int32_t scale = quality < 50 ? 5000 / quality : 200 - 2 * quality;
     for (std::size_t i = 0; i < 64; ++i) {
-      table_[i] = std::clamp((kLuminanceTable[i] * scale + 50) / 100, 1, 255);
-      half_divisor_[i] = table_[i] * kTransformScale / 2;
-      reciprocal_[i] = (std::uint64_t{1} << 24) / static_cast<std::uint64_t>(table_[i]) + 1;
+      const std::int32_t entry = std::clamp((kLuminanceTable[i] * scale + 50) / 100, 1, 255);
+      table_[i] = entry;
+      const std::size_t column_wise = i % 8 * 8 + i / 8;
+      quantiser_.half_divisor[column_wise] = entry * kTransformScale / 2;
+      quantiser_.reciprocal[column_wise] = (std::uint64_t{1} << 24) / static_cast<std::uint64_t>(entry) + 1;
     }
   }
 
@@ -160,41 +245,31 @@ class Encoder {
     PutHuffmanTable(out_, 0x00, kDcCounts, kDcSymbols);
     PutHuffmanTable(out_, 0x10, kAcCounts, kAcSymbols);
     out_.insert(out_.end(), {0xFF, 0xDA, 0, 8, 1, 1, 0x00, 0, 63, 0});
+    written_ = out_.size();
   }
 
   // A block whose 64 samples all hold `value`: its transform has no AC part.
   void UniformBlock(std::uint8_t value) {
     const std::int64_t row = std::int64_t{value - 128} * 8 * kCosine[0][0];
-    SendDc(Quantised(row * 8 * kCosine[0][0], 0));
-    bits_.Put(ac_[0x00]);
+    BitWriter bits = Room();
+    SendDc(bits, quantiser_.Quantised(row * 8 * kCosine[0][0], 0));
+    bits.Put(ac_[0x00]);
+    Done(bits);
   }
 
   // A block of samples, `stride` bytes from row to row.
   void Block(const std::uint8_t* samples, std::ptrdiff_t stride) {
-    // The cosine table is symmetric (kCosine[u][7 - x] is kCosine[u][x] for even u, its negative
-    // for odd u), so sums and differences of mirrored samples take half the products; the sums
-    // are the same integers as the plain products would give.
-    std::int32_t rows[8][8];  // the row transforms, scaled by 2^13
-    for (int y = 0; y < 8; ++y) {
-      const std::uint8_t* f = samples + y * stride;
-      Transform<std::int32_t>(f[0] - 128, f[1] - 128, f[2] - 128, f[3] - 128, f[4] - 128, f[5] - 128,
-                              f[6] - 128, f[7] - 128, rows[y]);
-    }
     std::int32_t coefficients[64];
-    for (int u = 0; u < 8; ++u) {
-      std::int64_t column[8];
-      Transform<std::int64_t>(rows[0][u], rows[1][u], rows[2][u], rows[3][u], rows[4][u], rows[5][u],
-                              rows[6][u], rows[7][u], column);
-      for (int v = 0; v < 8; ++v) coefficients[v * 8 + u] = Quantised(column[v], v * 8 + u);
-    }
+    QuantisedTransform(samples, stride, quantiser_, coefficients);
     // The coefficients in zig-zag order, and a bit for each that is not 0.
     std::int32_t zigzag[64];
     std::uint64_t nonzero = 0;
     for (int k = 0; k < 64; ++k) {
-      zigzag[k] = coefficients[kZigZag[k]];
+      zigzag[k] = coefficients[kZigZagColumnWise[k]];
       nonzero |= std::uint64_t{zigzag[k] != 0} << k;
     }
-    SendDc(zigzag[0]);
+    BitWriter bits = Room();
+    SendDc(bits, zigzag[0]);
     // The AC coefficients: each one not 0 with the run of zeros before it.
     std::uint64_t rest = nonzero >> 1;
     int k = 1;
@@ -204,65 +279,60 @@ class Encoder {
       k += zeros;
       rest >>= zeros;
       while (run > 15) {
-        bits_.Put(ac_[0xF0]);
+        bits.Put(ac_[0xF0]);
         run -= 16;
       }
       const std::uint32_t category = Category(zigzag[k]);
       const HuffmanCode& code = ac_[static_cast<std::size_t>(run << 4) | category];
-      bits_.Put(code.bits << category | ValueBits(zigzag[k], category), code.length + category);
+      bits.Put(code.bits << category | ValueBits(zigzag[k], category), code.length + category);
       ++k;
       rest >>= 1;
     }
     const int last = 63 - std::countl_zero(nonzero | 1);
-    if (last < 63) bits_.Put(ac_[0x00]);
+    if (last < 63) bits.Put(ac_[0x00]);
+    Done(bits);
   }
 
   void Finish() {
-    bits_.Flush();
+    BitWriter bits = Room();
+    bits.Flush();
+    Done(bits);
+    out_.resize(written_);
     out_.insert(out_.end(), {0xFF, 0xD9});
   }
 
  private:
-  // The 8-point transform of one row or column: out[u] = sum of f(x) kCosine[u][x].
-  template <class T>
-  static void Transform(T f0, T f1, T f2, T f3, T f4, T f5, T f6, T f7, T* out) {
-    const T s0 = f0 + f7, s1 = f1 + f6, s2 = f2 + f5, s3 = f3 + f4;
-    const T d0 = f0 - f7, d1 = f1 - f6, d2 = f2 - f5, d3 = f3 - f4;
-    out[0] = (s0 + s1 + s2 + s3) * kCosine[0][0];
-    out[4] = (s0 - s1 - s2 + s3) * kCosine[4][0];
-    out[2] = (s0 - s3) * kCosine[2][0] + (s1 - s2) * kCosine[2][1];
-    out[6] = (s0 - s3) * kCosine[6][0] + (s1 - s2) * kCosine[6][1];
-    for (int u = 1; u < 8; u += 2) {
-      out[u] = d0 * kCosine[u][0] + d1 * kCosine[u][1] + d2 * kCosine[u][2] + d3 * kCosine[u][3];
-    }
-  }
-
-  // A transformed coefficient (scaled by 2^26) over its table entry, rounded half away from zero.
-  std::int32_t Quantised(std::int64_t sum, int at) const {
-    const std::int64_t magnitude = sum < 0 ? -sum : sum;
-    if (magnitude < half_divisor_[at]) return 0;
-    // floor(floor(a / 2^26) / q) is floor(a / (2^26 q)); the small quotient n / q is exact as
-    // (n * (floor(2^24 / q) + 1)) >> 24 for every n below 2^16 and q below 256.
-    const auto n = static_cast<std::uint64_t>((magnitude + half_divisor_[at]) >> 26);
-    const auto q = static_cast<std::int32_t>((n * reciprocal_[at]) >> 24);
-    return sum < 0 ? -q : q;
-  }
-
   // The DC coefficient, as its difference to the block before.
-  void SendDc(std::int32_t dc) {
+  void SendDc(BitWriter& bits, std::int32_t dc) {
     const std::int32_t diff = dc - previous_dc_;
     previous_dc_ = dc;
     const std::uint32_t category = Category(diff);
-    bits_.Put(dc_[category].bits << category | ValueBits(diff, category), dc_[category].length + category);
+    bits.Put(dc_[category].bits << category | ValueBits(diff, category), dc_[category].length + category);
+  }
+
+  // The bit writer, with room after `written_` for the longest block: 64 codes of up to 27 bits,
+  // each byte stuffed, and the bits that wait.
+  BitWriter Room() {
+    constexpr std::size_t kLongestBlock = 2 * (64 * 27 / 8 + 8);
+    if (out_.size() - written_ < kLongestBlock)
+      out_.resize(std::max({out_.capacity(), 2 * out_.size(), written_ + kLongestBlock}));
+    BitWriter bits = bits_;
+    bits.at = out_.data() + written_;
+    return bits;
+  }
+  // Takes back the writer that Room gave out.
+  void Done(const BitWriter& bits) {
+    bits_ = bits;
+    written_ = static_cast<std::size_t>(bits.at - out_.data());
   }
 
   std::vector<std::uint8_t>& out_;
+  std::size_t written_ = 0;  // the bytes of `out_` in use; the rest is room for the bits
   BitWriter bits_;
   std::array<HuffmanCode, 256> dc_;
   std::array<HuffmanCode, 256> ac_;
   std::array<std::int32_t, 64> table_{};
-  std::array<std::int64_t, 64> half_divisor_{};
-  std::array<std::uint64_t, 64> reciprocal_{};
+  Quantiser quantiser_;
   std::int32_t previous_dc_ = 0;
 };
 
@@ -281,8 +351,7 @@ std::vector<std::uint8_t> EncodeJpeg(const Raster& image, std::int32_t quality) 
       std::memcpy(row, row - stride, static_cast<std::size_t>(stride));
       continue;
     }
-    const std::uint32_t* pixels = image.Row(y);
-    for (std::int32_t x = 0; x < width; ++x) row[x] = GreyOf(pixels[x]);
+    GreyRow(image.Row(y), width, row);
     std::fill(row + width, row + stride, row[width - 1]);
   }
 

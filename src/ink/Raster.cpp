@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ink/InkError.h"
+#include "ink/ProcessorVersions.h"
 
 namespace plumeta::ink {
 
@@ -20,6 +21,11 @@ Raster Raster::White(std::int32_t width, std::int32_t height) {
   r.width = width;
   r.height = height;
   return r;
+}
+
+INK_CLONES_256
+void GreyRow(const std::uint32_t* pixels, std::int32_t count, std::uint8_t* grey) {
+  for (std::int32_t i = 0; i < count; ++i) grey[i] = GreyOf(pixels[i]);
 }
 
 void BlendText(Raster& raster, const TextPicture& text, std::int32_t x, std::int32_t y, std::uint8_t ink) {

@@ -32,6 +32,9 @@ inline std::uint8_t GreyOf(std::uint32_t pixel) {
       (((pixel >> 16) & 0xFF) * 11 + ((pixel >> 8) & 0xFF) * 16 + (pixel & 0xFF) * 5) / 32);
 }
 
+// The grey values (GreyOf) of `count` pixels from `pixels` on, into `grey`.
+void GreyRow(const std::uint32_t* pixels, std::int32_t count, std::uint8_t* grey);
+
 // Darkens the picture with a text's coverage placed at (x, y), towards the grey `ink` (0 black):
 // each channel moves from its value towards `ink` by the coverage; channels already darker than
 // `ink` stay. Whatever lies outside the picture is left out.

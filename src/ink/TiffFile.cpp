@@ -4,6 +4,8 @@
 #include <array>
 #include <memory>
 
+#include "ink/ByteOrder.h"
+
 namespace plumeta::ink {
 namespace {
 
@@ -40,25 +42,42 @@ class CodeWriter {
 
 // The string table as a hash of (prefix code, next byte) -> code. Entries of an earlier table
 // (before a Clear) are told apart by their generation, so that starting anew costs nothing.
+// Beside it, each code's latest string one byte longer (found or added): along a run of one value,
+// or any text that repeats, the next string is that one, without a look into the hash.
 class StringTable {
  public:
   static constexpr std::uint32_t kSlots = 1 << 13;
 
-  void Reset() { ++generation_; }
-  // Returns the code of prefix + byte, or 0 when the table has none (no string has code 0).
-  std::uint32_t Find(std::uint32_t key, std::uint32_t& slot) const {
+  StringTable() { latest_.fill(kNoLatest); }
+
+  void Reset() {
+    ++generation_;
+    std::fill(latest_.begin(), latest_.begin() + 256, kNoLatest);
+  }
+  // Returns the code of prefix + byte, or 0 when the table has none (no string has code 0); then
+  // `slot` is where Add puts it.
+  std::uint32_t Find(std::uint32_t prefix, std::uint32_t byte, std::uint32_t& slot) {
+    const std::uint32_t latest = latest_[prefix];
+    if (latest >> 16 == byte) return latest & 0xFFFF;
+    const std::uint32_t key = (prefix << 8) | byte;
     slot = Hash(key);
     while (slots_[slot].generation == generation_) {
-      if (slots_[slot].key == key) return slots_[slot].code;
+      if (slots_[slot].key == key) {
+        latest_[prefix] = (byte << 16) | slots_[slot].code;
+        return slots_[slot].code;
+      }
       slot = (slot + 1) & (kSlots - 1);
     }
     return 0;
   }
-  void Add(std::uint32_t slot, std::uint32_t key, std::uint32_t code) {
-    slots_[slot] = {generation_, key, static_cast<std::uint16_t>(code)};
+  void Add(std::uint32_t slot, std::uint32_t prefix, std::uint32_t byte, std::uint32_t code) {
+    slots_[slot] = {generation_, (prefix << 8) | byte, static_cast<std::uint16_t>(code)};
+    latest_[prefix] = (byte << 16) | code;
+    latest_[code] = kNoLatest;
   }
 
  private:
+  static constexpr std::uint32_t kNoLatest = 0xFFFFFFFFu;  // its byte part matches no byte
   static std::uint32_t Hash(std::uint32_t key) { return (key * 2654435761u) >> (32 - 13); }
   struct Slot {
     std::uint32_t generation = 0;
@@ -66,6 +85,8 @@ class StringTable {
     std::uint16_t code = 0;
   };
   std::array<Slot, kSlots> slots_{};
+  // Per code: the byte and the code of its latest longer string, (byte << 16) | code.
+  std::array<std::uint32_t, 4096> latest_{};
   std::uint32_t generation_ = 1;
 };
 
@@ -81,9 +102,19 @@ void PatchU32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-}  // namespace
-
-namespace {
+// Red, green, blue of each pixel. Each pixel's three bytes are stored as four, little-endian, and
+// the next pixel's overwrite the fourth; the last pixel's three are stored alone, so that nothing
+// is written past the row's pixels.
+void RgbRow(const std::uint32_t* pixels, std::uint32_t width, std::uint8_t* row) {
+  if (width == 0) return;
+  auto rgb = [](std::uint32_t p) { return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16); };
+  for (std::uint32_t i = 0; i + 1 < width; ++i) StoreLe32(row + 3 * i, rgb(pixels[i]));
+  const std::uint32_t last = rgb(pixels[width - 1]);
+  std::uint8_t* at = row + 3 * (width - 1);
+  at[0] = static_cast<std::uint8_t>(last);
+  at[1] = static_cast<std::uint8_t>(last >> 8);
+  at[2] = static_cast<std::uint8_t>(last >> 16);
+}
 
 void AppendLzw(const std::uint8_t* data, std::size_t size, StringTable& table,
                std::vector<std::uint8_t>& out) {
@@ -96,14 +127,13 @@ void AppendLzw(const std::uint8_t* data, std::size_t size, StringTable& table,
     std::uint32_t prefix = data[0];
     for (std::size_t i = 1; i < size; ++i) {
       const std::uint32_t byte = data[i];
-      const std::uint32_t key = (prefix << 8) | byte;
       std::uint32_t slot = 0;
-      if (const std::uint32_t code = table.Find(key, slot)) {
+      if (const std::uint32_t code = table.Find(prefix, byte, slot)) {
         prefix = code;
         continue;
       }
       writer.Put(prefix, width);
-      table.Add(slot, key, next++);
+      table.Add(slot, prefix, byte, next++);
       if (next == kTableFull) {
         writer.Put(kClear, width);
         table.Reset();
@@ -191,27 +221,20 @@ std::vector<std::uint8_t> EncodeTiff(const Raster& image, TiffCompression compre
   }
   out.resize(data_at);
 
-  std::vector<std::uint8_t> samples(row_bytes * rows_per_strip);
+  // Uncompressed strips are written in place; LZW strips go through a strip of samples.
+  std::vector<std::uint8_t> samples(compression == TiffCompression::kLzw ? row_bytes * rows_per_strip : 0);
   const auto table = compression == TiffCompression::kLzw ? std::make_unique<StringTable>() : nullptr;
   for (std::uint32_t s = 0; s < strips; ++s) {
     const std::uint32_t first = s * rows_per_strip;
     const std::uint32_t rows = std::min(rows_per_strip, height - first);
-    std::uint8_t* at = samples.data();
-    for (std::uint32_t j = first; j < first + rows; ++j) {
-      const std::uint32_t* pixels = image.Row(static_cast<std::int32_t>(j));
-      for (std::uint32_t i = 0; i < width; ++i) {
-        *at++ = static_cast<std::uint8_t>(pixels[i] >> 16);
-        *at++ = static_cast<std::uint8_t>(pixels[i] >> 8);
-        *at++ = static_cast<std::uint8_t>(pixels[i]);
-      }
-    }
     const std::size_t start = out.size();
     const std::size_t length = row_bytes * rows;
-    if (compression == TiffCompression::kNone) {
-      out.insert(out.end(), samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(length));
-    } else {
-      AppendLzw(samples.data(), length, *table, out);
+    if (compression == TiffCompression::kNone) out.resize(start + length);
+    std::uint8_t* at = compression == TiffCompression::kNone ? out.data() + start : samples.data();
+    for (std::uint32_t j = first; j < first + rows; ++j, at += row_bytes) {
+      RgbRow(image.Row(static_cast<std::int32_t>(j)), width, at);
     }
+    if (compression == TiffCompression::kLzw) AppendLzw(samples.data(), length, *table, out);
     const auto offset = static_cast<std::uint32_t>(start);
     const auto count = static_cast<std::uint32_t>(out.size() - start);
     if (strips == 1) {

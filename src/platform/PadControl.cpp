@@ -1,7 +1,9 @@
 #include "platform/PadControl.h"
 
+#include <algorithm>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
@@ -17,11 +19,9 @@ void PadControl::NoSuchMember() { Raise(err::kNoSuchMember); }
   void PadControl::Set##Cpp(PLUMETA_MT_IN_##T) { NoSuchMember(); }
 #define PLUMETA_PAD_DEFAULT_PropertyGet(Cpp, T) \
   PLUMETA_MT_RESULT(T) PadControl::Cpp() { NoSuchMember(); }
-#define PLUMETA_PAD_DEFAULT_Method(Cpp, T, ...)                                              \
-  PLUMETA_MT_RESULT(T)                                                                       \
-  PadControl::Cpp(PLUMETA_MT_FOR_EACH(PLUMETA_MT_CPP_TYPE, PLUMETA_MT_COMMA, __VA_ARGS__)) { \
-    NoSuchMember();                                                                          \
-  }
+#define PLUMETA_PAD_DEFAULT_Method(Cpp, T, ...) \
+  PLUMETA_MT_RESULT(T)                          \
+  PadControl::Cpp(PLUMETA_MT_FOR_EACH(PLUMETA_MT_CPP_TYPE, PLUMETA_MT_COMMA, __VA_ARGS__)) { NoSuchMember(); }
 #define PLUMETA_PAD_DEFAULT_MethodById PLUMETA_PAD_DEFAULT_Method
 #define PLUMETA_PAD_DEFAULT_NAMED(Kind, Name, Cpp, T, ...) \
   PLUMETA_PAD_DEFAULT_##Kind(Cpp, T __VA_OPT__(, ) __VA_ARGS__)
@@ -106,11 +106,34 @@ Variant Returned(Call call) {
 const Member kDispatch[] = {PLUMETA_PAD_CONTROL(PLUMETA_PAD_DISPATCH_ID, PLUMETA_PAD_DISPATCH_NAMED,
                                                 PLUMETA_PAD_SKIP, PLUMETA_PAD_SKIP)};
 
+char16_t UpperAscii(char16_t c) {
+  return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
+}
+
+// Orders names as their upper-case forms do.
+bool NameBefore(StringView a, StringView b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](char16_t x, char16_t y) { return UpperAscii(x) < UpperAscii(y); });
+}
+
+// The named members in that order; of names equal but for case, the first in kDispatch first.
+const std::vector<const Member*>& MembersByName() {
+  static const std::vector<const Member*> members = [] {
+    std::vector<const Member*> sorted;
+    for (const auto& m : kDispatch) sorted.push_back(&m);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Member* a, const Member* b) { return NameBefore(a->name, b->name); });
+    return sorted;
+  }();
+  return members;
+}
+
+// The first member of kDispatch whose name equals `name` but for the case of ASCII letters.
 const Member* ByName(StringView name) {
-  for (const auto& m : kDispatch) {
-    if (EqualsIgnoreCase(m.name, name)) return &m;
-  }
-  return nullptr;
+  const auto& members = MembersByName();
+  const auto found = std::lower_bound(members.begin(), members.end(), name,
+                                      [](const Member* m, StringView n) { return NameBefore(m->name, n); });
+  return found != members.end() && EqualsIgnoreCase((*found)->name, name) ? *found : nullptr;
 }
 
 const Member* ById(DispId id) {

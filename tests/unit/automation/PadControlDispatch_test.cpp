@@ -127,10 +127,10 @@ std::int32_t ErrorOf(const std::function<void()>& call) {
   return 0;
 }
 
-// Every row of the pad control's table, reached by its name and by its id
-// (when it has one), ends in its own typed member with its arguments in
-// order, as the recording fake shows; a member that cannot be written (a
-// read-only property, a method) refuses a put with 438.
+// Every row of the pad control's table, reached by its name (in its own case
+// and with the case of every letter turned) and by its id (when it has one), ends in its own typed member
+// with its arguments in order, as the recording fake shows; a member that cannot be written (a read-only
+// property, a method) refuses a put with 438.
 TEST(PadControlDispatch, EveryRowOfTheTableIsReachedByNameAndById) {
   for (const pad::MemberInfo& m : pad::kMembers) {
     SCOPED_TRACE(std::string(m.name));
@@ -138,9 +138,21 @@ TEST(PadControlDispatch, EveryRowOfTheTableIsReachedByNameAndById) {
     const std::string recorded =
         m.kind == pad::MemberKind::MethodById ? "#" + std::to_string(m.id) : std::string(m.name);
     using Route = std::function<Variant(Dispatch&, InvokeKind, std::vector<Variant>&)>;
+    // The name as the table writes it, and with the case of every letter turned.
+    String turned = name;
+    for (char16_t& c : turned) {
+      if (c >= u'a' && c <= u'z') {
+        c = static_cast<char16_t>(c - u'a' + u'A');
+      } else if (c >= u'A' && c <= u'Z') {
+        c = static_cast<char16_t>(c - u'A' + u'a');
+      }
+    }
     std::vector<Route> routes = {[&](Dispatch& d, InvokeKind kind, std::vector<Variant>& args) {
-      return d.InvokeByName(name, kind, args);
-    }};
+                                   return d.InvokeByName(name, kind, args);
+                                 },
+                                 [&](Dispatch& d, InvokeKind kind, std::vector<Variant>& args) {
+                                   return d.InvokeByName(turned, kind, args);
+                                 }};
     if (m.id != -1) {
       routes.push_back([&](Dispatch& d, InvokeKind kind, std::vector<Variant>& args) {
         return d.InvokeById(m.id, kind, args);

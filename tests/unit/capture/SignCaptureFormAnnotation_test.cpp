@@ -195,6 +195,47 @@ TEST_F(Annotation, ALongWordIsMeasuredInPartsAboutAsLongAsItsLines) {
   EXPECT_LT(longest, 200u);
 }
 
+// A long text is laid out with fewer measurements, into the same lines: a text of many
+// paragraphs wraps as each paragraph (with its line feed) does on its own, for
+// words of every length, runs of blanks and tabs, a word wider than the line and lines of one
+// word; and the measuring stays about one text per line, not one per word.
+TEST_F(Annotation, ALongTextWrapsAsItsParagraphsDoAlone) {
+  Layout(320, 240, 19);
+  String text;
+  std::vector<String> paragraphs;
+  std::uint32_t state = 7;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  };
+  while (text.size() < 20000) {
+    String paragraph;
+    for (std::uint32_t words = 1 + next() % 30; words > 0; --words) {
+      const std::uint32_t kind = next() % 50;
+      const std::size_t letters = kind == 0 ? 40 + next() % 60 : kind == 1 ? 0 : 1 + next() % 9;
+      paragraph += String(letters, static_cast<char16_t>(u'a' + next() % 26));
+      paragraph += kind == 2 ? u"  \t " : u" ";
+    }
+    paragraphs.push_back(paragraph + u"\n");
+    text += paragraphs.back();
+  }
+  for (const std::int32_t width : {286, 40, 1000}) {
+    SCOPED_TRACE(width);
+    window->m_SigAreaWidth = width;
+    Strings expected;
+    for (const String& paragraph : paragraphs) {
+      window->SetAnnotation(paragraph);
+      const Strings lines = Lines();
+      expected.insert(expected.end(), lines.begin(), lines.end());
+    }
+    Forget();
+    window->SetAnnotation(text);
+    EXPECT_EQ(Lines(), expected);
+    EXPECT_LT(CallsOf({"GetLCDStringSize("}).size(), 4 * expected.size() + 100);
+  }
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
 TEST_F(Annotation, BeforeTheButtonLayoutTheAreaHasNoWidthAndEachCharacterTakesALine) {
   std::int32_t font = 19;
   window->SetAnnotationFontHeight(font);

@@ -47,6 +47,27 @@ TEST(QtFonts, LcdTextsAreTheLcdFontsInWholePixels) {
   }
 }
 
+// Widths are remembered per face, height and text: asked in turn for the same texts in other
+// fonts, and for a text too long to be remembered, the answers stay the font's own.
+TEST(QtFonts, LcdWidthsAreThoseOfTheFontAskedFor) {
+  QtFonts fonts;
+  LcdFontRenderer lcd;
+  const String long_text(300, u'W');
+  const std::pair<String, int> asked[] = {{u"Arial", 19}, {u"Arial", 12}, {u"Courier New", 19}};
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& [face, height] : asked) {
+      lcd.SetFont(height, face);
+      for (const String& text : {String(u"Sign here"), String(u"iii"), long_text}) {
+        SCOPED_TRACE(std::to_string(round) + " " + std::to_string(height) + " " +
+                     std::to_string(text.size()));
+        EXPECT_EQ(fonts.LcdTextWidth(face, height, text), lcd.TextWidth(text));
+      }
+    }
+  }
+  EXPECT_NE(fonts.LcdTextWidth(u"Arial", 19, u"Sign here"), fonts.LcdTextWidth(u"Arial", 12, u"Sign here"));
+  EXPECT_NE(fonts.LcdTextWidth(u"Arial", 19, u"iii"), fonts.LcdTextWidth(u"Courier New", 19, u"iii"));
+}
+
 TEST(QtFonts, CaptionsOfImagesSitWhereTheyBelong) {
   QtFonts fonts;
   ink::RenderOptions o;

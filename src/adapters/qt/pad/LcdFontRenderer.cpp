@@ -35,13 +35,14 @@ void LcdFontRenderer::SetFont(std::int32_t pixel_height, const String& face) {
   while (size < height_ && line_of(size + 1) <= height_) ++size;
   font.setPixelSize(size);
   font_ = font;
+  metrics_.emplace(font_);
 }
 
 std::string LcdFontRenderer::ResolvedFamily() const { return QFontInfo(font_).family().toStdString(); }
 
 std::int32_t LcdFontRenderer::TextWidth(const String& text) const {
   const QString q = adapters::ToQString(text.size() > kMaxChars ? text.substr(0, kMaxChars) : text);
-  return std::max(0, QFontMetrics(font_).horizontalAdvance(q));
+  return std::max(0, metrics_->horizontalAdvance(q));
 }
 
 std::int32_t LcdFontRenderer::TextHeight() const { return height_; }
@@ -61,7 +62,7 @@ LcdBitmap LcdFontRenderer::Render(const String& text) const {
     painter.setFont(font_);
     painter.setPen(Qt::black);
     const QString q = adapters::ToQString(text.size() > kMaxChars ? text.substr(0, kMaxChars) : text);
-    painter.drawText(0, QFontMetrics(font_).ascent(), q);
+    painter.drawText(0, metrics_->ascent(), q);
   }
   for (std::int32_t y = 0; y < out.height; ++y) {
     const uchar* row = image.constScanLine(y);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
 #include <cstdint>
+#include <optional>
 #include <string>
 
-#include "pad/LcdMemory.h"
 #include "automation/Text.h"
+#include "pad/LcdMemory.h"
 
 namespace plumeta::pad {
 
@@ -34,6 +36,7 @@ class LcdFontRenderer {
 
  private:
   QFont font_;
+  std::optional<QFontMetrics> metrics_;  // of font_
   std::int32_t height_ = 12;
 };
 

@@ -14,6 +14,11 @@ namespace {
 // The largest caption drawn, a side in pixels (far larger than any image).
 constexpr int kMaxCaptionSide = 16384;
 
+// The LCD widths remembered: texts up to this many characters (an LCD line and then some), and
+// up to this many of them (about 2 MB at most); when they are all in use, they are forgotten.
+constexpr std::size_t kWidthTextLimit = 256;
+constexpr std::size_t kWidthsKept = 4096;
+
 }  // namespace
 
 const LcdFontRenderer& QtFonts::Lcd(StringView face, std::int32_t line_height) {
@@ -26,8 +31,19 @@ const LcdFontRenderer& QtFonts::Lcd(StringView face, std::int32_t line_height) {
   return *lcd_;
 }
 
+std::size_t QtFonts::WidthKeyHash::operator()(const WidthKey& key) const {
+  const std::hash<StringView> hash;
+  return hash(key.text) ^ (hash(key.face) * 31 + static_cast<std::size_t>(key.line_height));
+}
+
 std::int32_t QtFonts::LcdTextWidth(StringView face, std::int32_t line_height, StringView text) {
-  return Lcd(face, line_height).TextWidth(String(text));
+  if (text.size() > kWidthTextLimit) return Lcd(face, line_height).TextWidth(String(text));
+  WidthKey key{String(face), line_height, String(text)};
+  if (const auto known = widths_.find(key); known != widths_.end()) return known->second;
+  const std::int32_t width = Lcd(face, line_height).TextWidth(key.text);
+  if (widths_.size() >= kWidthsKept) widths_.clear();
+  widths_.emplace(std::move(key), width);
+  return width;
 }
 
 TextPicture QtFonts::LcdText(StringView face, std::int32_t line_height, StringView text) {
