@@ -15,10 +15,11 @@ TEST(ReferenceHost, ShowsTheDocumentAgainWhenTheSignerClears) {
   ASSERT_TRUE(pictures.isValid());
   const QString cleared = pictures.filePath(QStringLiteral("cleared.png"));
   const QString shown_again = pictures.filePath(QStringLiteral("shown-again.png"));
-  // Signs, presses Clear, looks at the LCD, and again once the host has had
-  // time to show the document; then signs and accepts.
+  // Once the host has shown the document and the window (long enough for a
+  // loaded machine), signs, presses Clear, looks at the LCD, and again once the
+  // host has had time to show the document; then signs and accepts.
   const QString signer = QStringLiteral(
-                             "wait 300\n"
+                             "wait 3000\n"
                              "stroke lcd 80,120 100,100 120,130 140,100\n"
                              "wait 300\n"
                              "click Clear\n"

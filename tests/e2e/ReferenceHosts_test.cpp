@@ -14,9 +14,11 @@ namespace {
 
 // Signs, then presses the capture window's Accept button (these hosts fetch
 // inside their NewDataNotification for longer than the LCD's OK button allows:
-// see SigningRoad_test.cpp).
+// see SigningRoad_test.cpp). The pad opens when the host detects it, before the
+// host has shown its document and the window: the signer waits for those, long
+// enough for a loaded machine.
 const QString kSigner = QStringLiteral(
-    "wait 300\n"
+    "wait 3000\n"
     "stroke lcd 80,120 100,100 120,130 140,100 160,130 180,100\n"
     "stroke lcd 90,150 170,150\n"
     "wait 300\n"
