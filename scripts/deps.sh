@@ -7,7 +7,7 @@
 #   main     building the programs and running the main job (scripts/main.sh)
 #   test     main's and the tests' (scripts/test.sh, scripts/release-test.sh)
 #   windows  the mingw-w64 cross compilers, widl and Wine (scripts/cross-check.sh,
-#            scripts/windows-check.sh)
+#            scripts/windows-check.sh, scripts/windows-bench.sh)
 #   fuzz     main's, clang and its fuzzer run-time (scripts/fuzz.sh)
 #   bench    main's and Google Benchmark (scripts/bench.sh)
 #   pictures main's and a virtual screen with a window manager, a person's mouse

@@ -7,9 +7,12 @@
 //   call_per_ping <= 1.5.
 // - BM_Activation/device: from CoCreateInstance of a server that is not
 //   running to the answer of its first call; BM_Activation/bare the same for
-//   the bare object. Each iteration ends the server again (not timed).
-// Before the runs the program registers, for this user, the device server,
-// the host kit and the bare object; after them it unregisters them again.
+//   the bare object, the floor of an activation. Each iteration ends the
+//   server again (not timed).
+// Before the runs the program registers the device server, the host kit and
+// the bare object (in the machine's classes when it runs elevated, as under
+// Wine, whose COM reads no other; else the user's); after them it
+// unregisters them again.
 // Times are microseconds (counters *_us); read them from one run.
 #include <benchmark/benchmark.h>
 #include <objbase.h>
@@ -103,12 +106,26 @@ bool WaitUntilEnded(const std::wstring& file_name) {
   }
 }
 
+// The last failure of a CoCreateInstance, for the error message.
+HRESULT g_create_failure = S_OK;
+
 template <typename Interface>
 Interface* Create(const GUID& clsid, const GUID& iid) {
   Interface* object = nullptr;
-  if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, iid, reinterpret_cast<void**>(&object))))
+  const HRESULT hr =
+      CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, iid, reinterpret_cast<void**>(&object));
+  if (FAILED(hr)) {
+    g_create_failure = hr;
     return nullptr;
+  }
   return object;
+}
+
+std::string CreateFailure(const char* what) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%s (CoCreateInstance 0x%08lx)", what,
+                static_cast<unsigned long>(g_create_failure));
+  return text;
 }
 
 com::IHostInterfaceSlots* CreateDevice() {
@@ -128,7 +145,7 @@ void BM_TrivialCall(benchmark::State& state) {
   if (!ping || !device) {
     if (ping) ping->Release();
     if (device) device->Release();
-    state.SkipWithError(ping ? "no device object" : "no bare object");
+    state.SkipWithError(CreateFailure(ping ? "no device object" : "no bare object").c_str());
     return;
   }
   Clock::duration ping_time{}, call_time{};
@@ -156,15 +173,13 @@ void BM_TrivialCall(benchmark::State& state) {
 }
 BENCHMARK(BM_TrivialCall)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// Arg 0: the device server; 1: the bare object.
-void BM_Activation(benchmark::State& state) {
-  const bool bare = state.range(0) == 1;
+// The cold activation of the device server, or of the bare object's.
+void BM_Activation(benchmark::State& state, bool bare) {
   const std::wstring program = bare ? std::wstring(kPingProgram) : DeviceProgramName();
   if (!WaitUntilEnded(program)) {
     state.SkipWithError("the server is still running from before");
     return;
   }
-  bool failed = false;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     IUnknown* object = nullptr;
@@ -180,32 +195,33 @@ void BM_Activation(benchmark::State& state) {
     }
     const auto t1 = Clock::now();
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    if (!object) {
+      state.SkipWithError(CreateFailure("no object").c_str());
+      break;
+    }
     // The last release ends the server.
-    if (object) object->Release();
+    object->Release();
     if (!answered || !WaitUntilEnded(program)) {
-      failed = true;
+      state.SkipWithError("a server did not answer or did not end");
       break;
     }
   }
-  if (failed) state.SkipWithError("a server did not answer or did not end");
 }
-BENCHMARK(BM_Activation)
-    ->ArgName("bare")
-    ->Arg(0)
-    ->Arg(1)
+BENCHMARK_CAPTURE(BM_Activation, device, false)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+BENCHMARK_CAPTURE(BM_Activation, bare, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The device server, the host kit (as a host's installer leaves it) and the
-// bare object, registered for this user for the run.
+// bare object, registered for the run where this process's /regserver would.
 class Registrations {
  public:
   bool Register() {
     host_kit_ = BesideThisProgram(L"hostkit\\" + Wide(kBuild.host_kit_library) + L".tlb");
-    if (FAILED(com::RegisterHostKit(host_kit_, com::RegistrationScope::kUser))) return Fail(L"the host kit");
+    if (FAILED(com::RegisterHostKit(host_kit_, com::ScopeOfThisProcess()))) return Fail(L"the host kit");
     kit_registered_ = true;
-    if (Run(Quoted(DeviceProgramName()) + L" /regserver --user") != 0) return Fail(DeviceProgramName());
+    if (Run(Quoted(DeviceProgramName()) + L" /regserver") != 0) return Fail(DeviceProgramName());
     device_registered_ = true;
     if (Run(Quoted(kPingProgram) + L" /regserver") != 0) return Fail(kPingProgram);
     ping_registered_ = true;
@@ -213,8 +229,8 @@ class Registrations {
   }
   ~Registrations() {
     if (ping_registered_) Run(Quoted(kPingProgram) + L" /unregserver");
-    if (device_registered_) Run(Quoted(DeviceProgramName()) + L" /unregserver --user");
-    if (kit_registered_) com::UnregisterHostKit(host_kit_, com::RegistrationScope::kUser);
+    if (device_registered_) Run(Quoted(DeviceProgramName()) + L" /unregserver");
+    if (kit_registered_) com::UnregisterHostKit(host_kit_, com::ScopeOfThisProcess());
   }
 
  private:

@@ -1,8 +1,11 @@
 // bench_com_ping.exe: the bare out-of-process COM server of the COM benchmark.
 // One class (PingObject) whose one method does nothing, served on one
 // single-threaded apartment, as the device servers serve theirs.
-//   bench_com_ping.exe /regserver     registers the class and its type library for this user
+//   bench_com_ping.exe /regserver     registers the class and its type library
 //   bench_com_ping.exe /unregserver   removes both
+// (in the machine's classes when it runs elevated, else the user's, as the
+// device servers do: Wine's COM reads the machine's classes alone, and every
+// process there runs elevated).
 //   bench_com_ping.exe -Embedding     started by COM: serves until the last object is released
 // A server started by COM that gets no object within 30 s exits.
 #include <objbase.h>
@@ -106,22 +109,28 @@ std::wstring ThisProgram() {
 
 std::wstring ClassKey() { return std::wstring(L"Software\\Classes\\CLSID\\") + kPingClass; }
 
-// The class under the user's classes, and the type library (the automation
-// marshaler for the interface) with its locale-0 key.
+HKEY Root(com::RegistrationScope scope) {
+  return scope == com::RegistrationScope::kMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+}
+
+// The class, and the type library (the automation marshaler for the
+// interface) with its locale-0 key.
 int Register() {
+  const com::RegistrationScope scope = com::ScopeOfThisProcess();
   const std::wstring server = L"\"" + ThisProgram() + L"\"";
   const std::wstring local_server = ClassKey() + L"\\LocalServer32";
-  if (RegSetKeyValueW(HKEY_CURRENT_USER, ClassKey().c_str(), nullptr, REG_SZ, L"PingObject",
+  if (RegSetKeyValueW(Root(scope), ClassKey().c_str(), nullptr, REG_SZ, L"PingObject",
                       sizeof L"PingObject") != ERROR_SUCCESS ||
-      RegSetKeyValueW(HKEY_CURRENT_USER, local_server.c_str(), nullptr, REG_SZ, server.c_str(),
+      RegSetKeyValueW(Root(scope), local_server.c_str(), nullptr, REG_SZ, server.c_str(),
                       static_cast<DWORD>((server.size() + 1) * sizeof(wchar_t))) != ERROR_SUCCESS)
     return 1;
-  return SUCCEEDED(com::RegisterHostKit(ThisProgram(), com::RegistrationScope::kUser)) ? 0 : 1;
+  return SUCCEEDED(com::RegisterHostKit(ThisProgram(), scope)) ? 0 : 1;
 }
 
 int Unregister() {
-  const LSTATUS status = RegDeleteTreeW(HKEY_CURRENT_USER, ClassKey().c_str());
-  const HRESULT hr = com::UnregisterHostKit(ThisProgram(), com::RegistrationScope::kUser);
+  const com::RegistrationScope scope = com::ScopeOfThisProcess();
+  const LSTATUS status = RegDeleteTreeW(Root(scope), ClassKey().c_str());
+  const HRESULT hr = com::UnregisterHostKit(ThisProgram(), scope);
   return (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) && SUCCEEDED(hr) ? 0 : 1;
 }
 
