@@ -27,3 +27,8 @@ if(PLUMETA_TESTS)
   add_subdirectory(tests/unit/com)
   add_subdirectory(tests/unit/win32_ui)
 endif()
+
+# The COM benchmark (scripts/windows-bench.sh).
+if(PLUMETA_BENCH)
+  add_subdirectory(bench/com)
+endif()

@@ -2,12 +2,12 @@
 # Installs the Debian packages that a script needs, by group; the one list of
 # what the project installs. Each script names its group(s):
 #
-#   scripts/deps.sh GROUP... [--sodium-into BUILD_DIR]
+#   scripts/deps.sh GROUP... [--sodium-into BUILD_DIR] [--benchmark-into BUILD_DIR]
 #
 #   main     building the programs and running the main job (scripts/main.sh)
 #   test     main's and the tests' (scripts/test.sh, scripts/release-test.sh)
 #   windows  the mingw-w64 cross compilers, widl and Wine (scripts/cross-check.sh,
-#            scripts/windows-check.sh)
+#            scripts/windows-check.sh, scripts/windows-bench.sh)
 #   fuzz     main's, clang and its fuzzer run-time (scripts/fuzz.sh)
 #   bench    main's and Google Benchmark (scripts/bench.sh)
 #   pictures main's and a virtual screen with a window manager, a person's mouse
@@ -19,6 +19,10 @@
 # through a private apt configuration (the machine's own is not changed) and
 # kept in ${PLUMETA_DEPS_CACHE:-~/.cache/plumeta}/deb-src, so a rerun needs no
 # network.
+# --benchmark-into BUILD_DIR does the same with Google Benchmark's source
+# package (benchmark) into BUILD_DIR/_deps/benchmark, for the Windows build of
+# the COM benchmark (scripts/windows-bench.sh): no Debian package carries it
+# for mingw either.
 #
 # To add a package: append it to the list of every group that needs it below
 # (MAIN is part of test, fuzz and bench; BUILD of every group), with a comment
@@ -56,6 +60,7 @@ usage() { sed -n '5,14p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 
 wanted=()
 sodium_build=
+benchmark_build=
 while (($#)); do
   case "$1" in
     main) wanted+=("${BUILD[@]}" "${MAIN[@]}") ;;
@@ -65,6 +70,7 @@ while (($#)); do
     bench) wanted+=("${BUILD[@]}" "${MAIN[@]}" "${BENCH[@]}") ;;
     pictures) wanted+=("${BUILD[@]}" "${MAIN[@]}" "${PICTURES[@]}") ;;
     --sodium-into) sodium_build=${2:?--sodium-into needs a build folder}; shift ;;
+    --benchmark-into) benchmark_build=${2:?--benchmark-into needs a build folder}; shift ;;
     *) echo "deps.sh: unknown group: $1" >&2; usage ;;
   esac
   shift
@@ -84,51 +90,61 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-[ -n "$sodium_build" ] || exit 0
-
-# libsodium's C sources from Debian's source package, unpacked (Debian's
-# patches applied) into <build>/_deps/libsodium.
+# A Debian source package's sources, unpacked (Debian's patches applied) into
+# <build>/_deps/<folder>: fetch_sources PACKAGE BUILD_DIR FOLDER.
 cache=${PLUMETA_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/plumeta}/deb-src
-mkdir -p "$cache" "$sodium_build/_deps"
-newest_dsc() { find "$cache" -maxdepth 1 -name 'libsodium_*.dsc' | sort -V | tail -n 1; }
-dsc=$(newest_dsc)
-if [ -z "$dsc" ]; then
-  echo "fetching Debian's libsodium source package into $cache"
-  apt_dir=$(mktemp -d "${TMPDIR:-/tmp}/plumeta-apt.XXXXXX")
-  trap 'rm -rf "$apt_dir"' EXIT
-  mkdir -p "$apt_dir/parts" "$apt_dir/lists/partial" "$apt_dir/cache"
-  # deb-src entries for the machine's Debian mirror, in a private source list.
-  : >"$apt_dir/sources.list"
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed -E 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >"$apt_dir/parts/debian.sources"
-  fi
-  if [ -f /etc/apt/sources.list ]; then
-    sed -nE 's/^[[:space:]]*deb([[:space:]].*)$/deb-src\1/p' /etc/apt/sources.list >"$apt_dir/sources.list"
-  fi
-  if [ ! -s "$apt_dir/sources.list" ] && [ ! -s "$apt_dir/parts/debian.sources" ]; then
-    echo "deps.sh: no Debian mirror found in /etc/apt/sources.list.d/debian.sources or /etc/apt/sources.list" >&2
-    exit 1
-  fi
-  apt_private=(-o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts="$apt_dir/parts"
-    -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache")
-  [ "$(id -u)" -ne 0 ] || apt_private+=(-o APT::Sandbox::User=root)
-  apt-get -qq "${apt_private[@]}" update
-  # The download is checked against the signed source index.
-  (cd "$cache" && apt-get -qq "${apt_private[@]}" source --download-only libsodium >/dev/null)
+fetch_sources() {
+  local package=$1 build=$2 folder=$3
+  mkdir -p "$cache" "$build/_deps"
+  newest_dsc() { find "$cache" -maxdepth 1 -name "${package}_*.dsc" | sort -V | tail -n 1; }
+  local dsc
   dsc=$(newest_dsc)
-  [ -n "$dsc" ] || { echo "deps.sh: apt-get source gave no libsodium_*.dsc in $cache" >&2; exit 1; }
-fi
-dest=$sodium_build/_deps/libsodium
-if [ "$(cat "$dest/.unpacked-from" 2>/dev/null)" != "$(basename "$dsc")" ]; then
-  rm -rf "$dest" "$dest.tmp"
-  # The files' checksums are checked against the .dsc, the .dsc was checked by
-  # apt; the uploader's own signature cannot be (no Debian keyring), so the
-  # output stays quiet unless unpacking fails.
-  if ! out=$(dpkg-source --no-copy -x "$dsc" "$dest.tmp" 2>&1); then
-    echo "$out" >&2
-    exit 1
+  if [ -z "$dsc" ]; then
+    echo "fetching Debian's $package source package into $cache"
+    apt_dir=$(mktemp -d "${TMPDIR:-/tmp}/plumeta-apt.XXXXXX")
+    trap 'rm -rf "$apt_dir"' EXIT
+    mkdir -p "$apt_dir/parts" "$apt_dir/lists/partial" "$apt_dir/cache"
+    # deb-src entries for the machine's Debian mirror, in a private source list.
+    : >"$apt_dir/sources.list"
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+      sed -E 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >"$apt_dir/parts/debian.sources"
+    fi
+    if [ -f /etc/apt/sources.list ]; then
+      sed -nE 's/^[[:space:]]*deb([[:space:]].*)$/deb-src\1/p' /etc/apt/sources.list >"$apt_dir/sources.list"
+    fi
+    if [ ! -s "$apt_dir/sources.list" ] && [ ! -s "$apt_dir/parts/debian.sources" ]; then
+      echo "deps.sh: no Debian mirror found in /etc/apt/sources.list.d/debian.sources or /etc/apt/sources.list" >&2
+      exit 1
+    fi
+    apt_private=(-o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts="$apt_dir/parts"
+      -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache")
+    [ "$(id -u)" -ne 0 ] || apt_private+=(-o APT::Sandbox::User=root)
+    apt-get -qq "${apt_private[@]}" update
+    # The download is checked against the signed source index.
+    (cd "$cache" && apt-get -qq "${apt_private[@]}" source --download-only "$package" >/dev/null)
+    dsc=$(newest_dsc)
+    [ -n "$dsc" ] || { echo "deps.sh: apt-get source gave no ${package}_*.dsc in $cache" >&2; exit 1; }
+    rm -rf "$apt_dir"
+    trap - EXIT
   fi
-  basename "$dsc" >"$dest.tmp/.unpacked-from"
-  mv "$dest.tmp" "$dest"
-  echo "libsodium's sources: $dest ($(basename "$dsc" .dsc))"
-fi
+  local dest=$build/_deps/$folder
+  if [ "$(cat "$dest/.unpacked-from" 2>/dev/null)" != "$(basename "$dsc")" ]; then
+    rm -rf "$dest" "$dest.tmp"
+    # The files' checksums are checked against the .dsc, the .dsc was checked by
+    # apt; the uploader's own signature cannot be (no Debian keyring), so the
+    # output stays quiet unless unpacking fails.
+    if ! out=$(dpkg-source --no-copy -x "$dsc" "$dest.tmp" 2>&1); then
+      echo "$out" >&2
+      exit 1
+    fi
+    basename "$dsc" >"$dest.tmp/.unpacked-from"
+    mv "$dest.tmp" "$dest"
+    echo "$package's sources: $dest ($(basename "$dsc" .dsc))"
+  fi
+}
+
+# libsodium's C sources, for the mingw builds of the core.
+[ -z "$sodium_build" ] || fetch_sources libsodium "$sodium_build" libsodium
+# Google Benchmark's sources, for the Windows benchmark.
+[ -z "$benchmark_build" ] || fetch_sources benchmark "$benchmark_build" benchmark
+exit 0
