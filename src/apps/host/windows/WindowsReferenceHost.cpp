@@ -8,6 +8,7 @@
 #include <string>
 
 #include "HostCallback.h"
+#include "adapters/win32/MessagePump.h"
 #include "adapters/win32/com/ComGuid.h"
 #include "adapters/win32/com/ComInterfaces.h"
 
@@ -49,18 +50,6 @@ std::wstring Sha256Hex(const std::wstring& text) {
     hex += kHex[b & 15];
   }
   return hex;
-}
-
-// Dispatches this thread's messages (the server's calls back) for `ms`.
-void Pump(DWORD ms) {
-  const ULONGLONG end = GetTickCount64() + ms;
-  for (;;) {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-    const ULONGLONG now = GetTickCount64();
-    if (now >= end) return;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
-  }
 }
 
 class Road {
@@ -145,14 +134,14 @@ bool Road::Road1() {
   const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(options_.timeout_s) * 1000;
   while (!callback_->Called("NewDataNotification") && GetTickCount64() < end) {
     device_->NewDataCheck(&ok);
-    Pump(250);
+    adapters::DispatchMessagesFor(250);
   }
   if (!callback_->Called("NewDataNotification")) {
     Step("NewDataNotification", "not within the time");
     return false;
   }
   Step("NewDataNotification", "pen data fetched inside: " + std::to_string(fetched_.size()) + " characters");
-  Pump(500);
+  adapters::DispatchMessagesFor(500);
   return true;
 }
 
