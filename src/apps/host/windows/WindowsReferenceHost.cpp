@@ -9,6 +9,7 @@
 
 #include "HostCallback.h"
 #include "adapters/win32/MessagePump.h"
+#include "adapters/win32/WideText.h"
 #include "adapters/win32/com/ComGuid.h"
 #include "adapters/win32/com/ComInterfaces.h"
 
@@ -16,6 +17,7 @@ namespace plumeta::host {
 namespace {
 
 namespace fs = std::filesystem;
+using adapters::Utf8;
 
 // A BSTR that frees itself.
 struct Bstr {
@@ -28,16 +30,6 @@ struct Bstr {
   std::wstring Text() const { return value ? std::wstring(value, SysStringLen(value)) : std::wstring(); }
   BSTR value = nullptr;
 };
-
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                       nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr,
-                      nullptr);
-  return out;
-}
 
 std::wstring Sha256Hex(const std::wstring& text) {
   const std::string bytes = Utf8(text);
