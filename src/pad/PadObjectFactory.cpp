@@ -1,5 +1,6 @@
 #include "pad/PadObjectFactory.h"
 
+#include <algorithm>
 #include <streambuf>
 
 #include "automation/AutomationError.h"
@@ -14,7 +15,26 @@ class NullBuffer : public std::streambuf {
   int overflow(int c) override { return c; }
 };
 
+// The largest signer script read from a file.
+constexpr std::streamsize kMaxScriptBytes = 4 * 1024 * 1024;
+
 }  // namespace
+
+void PadObjectFactory::Options::ReadSignerScript(std::istream& in, const std::string& name) {
+  std::string text;
+  if (in) {
+    text.assign(static_cast<std::size_t>(kMaxScriptBytes) + 1, '\0');
+    in.read(text.data(), kMaxScriptBytes + 1);
+    text.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  }
+  if (!in.bad() && (in.gcount() > 0 || in.eof()) &&
+      text.size() <= static_cast<std::size_t>(kMaxScriptBytes)) {
+    signer_script = std::move(text);
+    signer_script_name = name;
+  } else if (notes != nullptr) {
+    *notes << "Scrivex: the signer script " << name << " cannot be read; no signer plays\n";
+  }
+}
 
 PadObjectFactory::PadObjectFactory(IniFile& ini, FileSystem& files, Clock& clock, ControlSeams seams,
                                    Options options)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <istream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -48,6 +49,11 @@ class PadObjectFactory : public ObjectFactory {
     std::string fingerprint_bmp;
     // Creates objects of other ProgIDs; may be null.
     ObjectFactory* fallback = nullptr;
+
+    // Takes the signer script of the file `name` from `in`, which the caller
+    // opened on it: the whole text when it reads whole and holds at most
+    // 4 MiB. Otherwise notes that the script cannot be read and keeps none.
+    void ReadSignerScript(std::istream& in, const std::string& name);
   };
 
   PadObjectFactory(IniFile& ini, FileSystem& files, Clock& clock, ControlSeams seams, Options options);

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "automation/Text.h"
 #include "automation/Variant.h"
@@ -29,6 +30,7 @@
 #include "ink/Raster.h"
 #include "pad/VirtualPadDevice.h"
 #include "platform/Picture.h"
+#include "platform/Registry.h"
 #include "support/GlobalVars.h"
 
 namespace plumeta::testing_support {
@@ -138,6 +140,24 @@ class CaptureWindowRig {
   virtual bool Close() = 0;
   // Makes the shown window the active one and presses Alt and the key.
   virtual void PressAccelerator(char16_t key) = 0;
+
+ protected:
+  // The text of a placement value as `registry` reads it ("" when missing).
+  static std::string PlacementIn(Registry& registry, const std::string& name) {
+    RegKey key = 0;
+    if (registry.OpenKey(kHkeyCurrentUser, "SOFTWARE\\Tavex\\PlumetaZEVDevice2018\\Properties", key) !=
+        reg::kSuccess) {
+      return "";
+    }
+    std::uint32_t type = 0;
+    std::vector<std::uint8_t> data;
+    const RegStatus status = registry.ReadValue(key, name, 1024, type, data);
+    registry.CloseKey(key);
+    if (status != reg::kSuccess || type != reg::kSz) return "";
+    std::string text(data.begin(), data.end());
+    if (!text.empty() && text.back() == '\0') text.pop_back();
+    return text;
+  }
 };
 
 // The rig of this test program's platform. `signer_script` is played by the virtual pad.

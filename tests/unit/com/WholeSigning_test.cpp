@@ -22,6 +22,7 @@
 
 #include "ComRig.h"
 #include "TestCallbackObject.h"
+#include "adapters/win32/MessagePump.h"
 #include "adapters/win32/com/ComGuid.h"
 #include "adapters/win32/com/ComInterfaces.h"
 #include "adapters/win32/com/ComVariant.h"
@@ -47,18 +48,6 @@ std::string SignerScript() {
               std::to_string(120 + static_cast<int>(40 * std::sin(i / 6.0)));
   }
   return "wait 3000\n" + stroke + "\nwait 3000\ntap lcd 10,228 0\n";
-}
-
-// Dispatches this thread's messages (the server's calls back) for `ms`.
-void Pump(DWORD ms) {
-  const ULONGLONG end = GetTickCount64() + ms;
-  for (;;) {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-    const ULONGLONG now = GetTickCount64();
-    if (now >= end) return;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
-  }
 }
 
 std::wstring Text(BSTR text) { return text ? std::wstring(text, SysStringLen(text)) : std::wstring(); }
@@ -189,7 +178,7 @@ TEST_P(WholeSigningTest, OneSigningThroughCom) {
   while (GetTickCount64() < end &&
          std::find(calls.begin(), calls.end(), "DisplayClosing(False)") == calls.end()) {
     if (Yes(device->NewDataCheck(&ok), ok)) new_data = true;
-    Pump(200);
+    adapters::DispatchMessagesFor(200);
   }
   EXPECT_TRUE(new_data) << "the stroke was new data";
   std::vector<std::string> told;
@@ -308,7 +297,7 @@ TEST(WholeSigning, AHostReleasesTheDeviceInsideACallback) {
   const ULONGLONG end = GetTickCount64() + kWaitMs;
   while (device && GetTickCount64() < end) {
     device->NewDataCheck(&ok);
-    Pump(200);
+    adapters::DispatchMessagesFor(200);
   }
   ASSERT_EQ(device, nullptr) << "the signer accepted";
   EXPECT_TRUE(WaitUntilNoProcess(file_name, 15000)) << "the last release ends the server";

@@ -109,19 +109,7 @@ class Win32WindowRig : public CaptureWindowRig {
 
   std::string SavedPlacement(const std::string& name) override {
     adapters::Win32Registry fresh;
-    RegKey key = 0;
-    if (fresh.OpenKey(kHkeyCurrentUser, "SOFTWARE\\Tavex\\PlumetaZEVDevice2018\\Properties", key) !=
-        reg::kSuccess) {
-      return "";
-    }
-    std::uint32_t type = 0;
-    std::vector<std::uint8_t> data;
-    const RegStatus status = fresh.ReadValue(key, name, 1024, type, data);
-    fresh.CloseKey(key);
-    if (status != reg::kSuccess || type != reg::kSz) return "";
-    std::string text(data.begin(), data.end());
-    if (!text.empty() && text.back() == '\0') text.pop_back();
-    return text;
+    return PlacementIn(fresh, name);
   }
 
   void ExpectPlacementKept(const std::string& name, const std::string& value) override {

@@ -12,12 +12,6 @@
 #include "adapters/qt/pad/QtPoster.h"
 
 namespace plumeta::pad {
-namespace {
-
-// The largest signer script read from a file.
-constexpr std::streamsize kMaxScriptBytes = 4 * 1024 * 1024;
-
-}  // namespace
 
 LinuxObjectFactory::Options LinuxObjectFactory::OptionsFromEnvironment() {
   Options o;
@@ -30,16 +24,7 @@ LinuxObjectFactory::Options LinuxObjectFactory::OptionsFromEnvironment() {
   }
   if (const char* script = std::getenv("PLUMETA_SIGNER_SCRIPT"); script != nullptr && *script != '\0') {
     std::ifstream in(script, std::ios::binary);
-    std::string text(static_cast<std::size_t>(kMaxScriptBytes) + 1, '\0');
-    in.read(text.data(), kMaxScriptBytes + 1);
-    text.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    if (!in.bad() && (in.gcount() > 0 || in.eof()) &&
-        text.size() <= static_cast<std::size_t>(kMaxScriptBytes)) {
-      o.signer_script = std::move(text);
-      o.signer_script_name = script;
-    } else {
-      std::cerr << "Scrivex: the signer script " << script << " cannot be read; no signer plays\n";
-    }
+    o.ReadSignerScript(in, script);
   }
   return o;
 }

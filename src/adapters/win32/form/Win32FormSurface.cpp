@@ -10,6 +10,7 @@
 #include <iterator>
 #include <utility>
 
+#include "adapters/win32/TopDownBitmap.h"
 #include "adapters/win32/WideText.h"
 #include "adapters/win32/Win32PictureLoader.h"
 #include "automation/AutomationError.h"
@@ -541,13 +542,7 @@ std::optional<ink::Raster> Win32FormSurface::ClientPicture() const {
   ink::Raster picture;
   picture.width = client.right;
   picture.height = client.bottom;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = picture.width;
-  info.bmiHeader.biHeight = -picture.height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = adapters::TopDownBitmapInfo(picture.width, picture.height);
   void* bits = nullptr;
   HDC from = ::GetDC(window_);
   HDC to = ::CreateCompatibleDC(from);
@@ -801,13 +796,7 @@ LRESULT CALLBACK Win32FormSurface::ImageProc(HWND image, UINT message, WPARAM wp
       ::FillRect(dc, &r, ::GetSysColorBrush(c != nullptr ? c->back : COLOR_BTNFACE));
       if (c != nullptr && c->picture && c->picture->Width() > 0 && c->picture->Height() > 0) {
         const adapters::Win32Picture& p = *c->picture;
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = p.Width();
-        info.bmiHeader.biHeight = -p.Height();
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        BITMAPINFO info = adapters::TopDownBitmapInfo(p.Width(), p.Height());
         int x = 0, y = 0, w = r.right, h = r.bottom;
         if (!c->stretch) {
           w = p.Width();

@@ -1,5 +1,7 @@
 #include "adapters/win32/pad/PenMessages.h"
 
+#include <windowsx.h>
+
 namespace plumeta::pad::win32 {
 namespace {
 
@@ -39,6 +41,30 @@ std::optional<PenContact> PenMessage(HWND window, UINT message, WPARAM wparam, L
   contact.x = at.x;
   contact.y = at.y;
   return contact;
+}
+
+bool MouseMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                  const std::function<void(const PenContact&)>& pen) {
+  PenContact contact;
+  contact.x = GET_X_LPARAM(lparam);
+  contact.y = GET_Y_LPARAM(lparam);
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      ::SetCapture(window);
+      contact.down = true;
+      pen(contact);
+      return true;
+    case WM_MOUSEMOVE:
+      if ((wparam & MK_LBUTTON) != 0) pen(contact);
+      return true;
+    case WM_LBUTTONUP:
+      contact.up = true;
+      pen(contact);
+      if (::GetCapture() == window) ::ReleaseCapture();
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace plumeta::pad::win32

@@ -1,9 +1,8 @@
 #include "adapters/win32/pad/ScrivexView.h"
 
-#include <windowsx.h>
-
 #include <memory>
 
+#include "adapters/win32/TopDownBitmap.h"
 #include "adapters/win32/pad/PenMessages.h"
 #include "pad/ScrivexControl.h"
 
@@ -93,13 +92,7 @@ void ScrivexView::Paint() {
     ::FillRect(dc, &r, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
   } else {
     const ink::Raster picture = control_->ViewPicture(r.right, r.bottom);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = picture.width;
-    info.bmiHeader.biHeight = -picture.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = adapters::TopDownBitmapInfo(picture.width, picture.height);
     ::StretchDIBits(dc, 0, 0, r.right, r.bottom, 0, 0, picture.width, picture.height, picture.pixels.data(),
                     &info, DIB_RGB_COLORS, SRCCOPY);
   }
@@ -146,23 +139,16 @@ LRESULT CALLBACK ScrivexView::WindowProc(HWND window, UINT message, WPARAM wpara
 LRESULT ScrivexView::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   HWND window = window_;
   if (window == nullptr) return 0;
+  const auto pen = [this](const PenContact& contact) {
+    Pen(contact.down ? Phase::kDown : contact.up ? Phase::kUp : Phase::kMove, contact.x, contact.y);
+  };
+  if (MouseMessage(window, message, wparam, lparam, pen)) return 0;
   switch (message) {
     case WM_PAINT:
       Paint();
       return 0;
     case WM_ERASEBKGND:
       return 1;
-    case WM_LBUTTONDOWN:
-      ::SetCapture(window);
-      Pen(Phase::kDown, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
-      return 0;
-    case WM_MOUSEMOVE:
-      if ((wparam & MK_LBUTTON) != 0) Pen(Phase::kMove, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
-      return 0;
-    case WM_LBUTTONUP:
-      Pen(Phase::kUp, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
-      if (::GetCapture() == window) ::ReleaseCapture();
-      return 0;
     case WM_CAPTURECHANGED:
       // Another window took the mouse in the middle of a stroke: the pen leaves where it was.
       Pen(Phase::kUp, last_x_, last_y_);
@@ -173,8 +159,8 @@ LRESULT ScrivexView::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     default:
       break;
   }
-  if (const auto pen = PenMessage(window, message, wparam, lparam)) {
-    Pen(pen->down ? Phase::kDown : pen->up ? Phase::kUp : Phase::kMove, pen->x, pen->y);
+  if (const auto contact = PenMessage(window, message, wparam, lparam)) {
+    pen(*contact);
     return 0;
   }
   return ::DefWindowProcW(window, message, wparam, lparam);

@@ -1,9 +1,8 @@
 #include "adapters/win32/pad/VirtualPadWindow.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
 
+#include "adapters/win32/TopDownBitmap.h"
 #include "adapters/win32/pad/PenMessages.h"
 #include "pad/PadWindowLook.h"
 
@@ -150,13 +149,7 @@ void VirtualPadWindow::Paint() {
   if (!device_.Connected()) {
     for (std::uint32_t& p : picture.pixels) p = 0xFF000000u | ((p >> 1) & 0x7F7F7Fu);  // half black over it
   }
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = picture.width;
-  info.bmiHeader.biHeight = -picture.height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = adapters::TopDownBitmapInfo(picture.width, picture.height);
   ::StretchDIBits(dc, 0, 0, picture.width, picture.height, 0, 0, picture.width, picture.height,
                   picture.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
   if (!device_.Connected()) {
@@ -226,23 +219,16 @@ void CALLBACK VirtualPadWindow::Shown(HWINEVENTHOOK, DWORD, HWND window, LONG ob
 }
 
 LRESULT VirtualPadWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  const auto pen = [this](const PenContact& contact) {
+    Pen(contact.down ? Phase::kDown : contact.up ? Phase::kUp : Phase::kMove, contact.x, contact.y);
+  };
+  if (MouseMessage(window_, message, wparam, lparam, pen)) return 0;
   switch (message) {
     case WM_PAINT:
       Paint();
       return 0;
     case WM_ERASEBKGND:
       return 1;
-    case WM_LBUTTONDOWN:
-      ::SetCapture(window_);
-      Pen(Phase::kDown, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
-      return 0;
-    case WM_MOUSEMOVE:
-      if ((wparam & MK_LBUTTON) != 0) Pen(Phase::kMove, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
-      return 0;
-    case WM_LBUTTONUP:
-      Pen(Phase::kUp, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
-      if (::GetCapture() == window_) ::ReleaseCapture();
-      return 0;
     case WM_CLOSE:
       // The pad is hardware: closing its window pulls its cable, and the window stays to plug it in again.
       if (device_.Attached() && device_.Connected()) device_.SetConnected(false);
@@ -253,8 +239,8 @@ LRESULT VirtualPadWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     default:
       break;
   }
-  if (const auto pen = PenMessage(window_, message, wparam, lparam)) {
-    Pen(pen->down ? Phase::kDown : pen->up ? Phase::kUp : Phase::kMove, pen->x, pen->y);
+  if (const auto contact = PenMessage(window_, message, wparam, lparam)) {
+    pen(*contact);
     return 0;
   }
   return ::DefWindowProcW(window_, message, wparam, lparam);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "adapters/win32/TopDownBitmap.h"
 #include "adapters/win32/WideText.h"
 #include "automation/Text.h"
 
@@ -23,13 +24,7 @@ std::wstring Cut(StringView text) { return adapters::Wide(text.substr(0, std::mi
 class Canvas {
  public:
   Canvas(HDC like, int width, int height) : width_(width), height_(height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = adapters::TopDownBitmapInfo(width, height);
     dc_ = ::CreateCompatibleDC(like);
     bitmap_ = ::CreateDIBSection(like, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
     if (bitmap_ != nullptr) old_ = ::SelectObject(dc_, bitmap_);

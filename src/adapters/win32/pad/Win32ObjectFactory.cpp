@@ -13,9 +13,6 @@
 namespace plumeta::pad::win32 {
 namespace {
 
-// The largest signer script read from a file.
-constexpr std::streamsize kMaxScriptBytes = 4 * 1024 * 1024;
-
 // An environment variable's value; empty when it is not set.
 std::wstring Environment(const wchar_t* name) {
   const DWORD size = ::GetEnvironmentVariableW(name, nullptr, 0);
@@ -39,16 +36,7 @@ Win32ObjectFactory::Options Win32ObjectFactory::OptionsFromEnvironment() {
   o.fingerprint_bmp = Utf8(Environment(L"PLUMETA_FINGERPRINT_BMP"));
   if (const std::wstring script = Environment(L"PLUMETA_SIGNER_SCRIPT"); !script.empty()) {
     std::ifstream in(std::filesystem::path(script), std::ios::binary);
-    std::string text(static_cast<std::size_t>(kMaxScriptBytes) + 1, '\0');
-    in.read(text.data(), kMaxScriptBytes + 1);
-    text.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    if (in.is_open() && !in.bad() && (in.gcount() > 0 || in.eof()) &&
-        text.size() <= static_cast<std::size_t>(kMaxScriptBytes)) {
-      o.signer_script = std::move(text);
-      o.signer_script_name = Utf8(script);
-    } else {
-      std::cerr << "Scrivex: the signer script " << Utf8(script) << " cannot be read; no signer plays\n";
-    }
+    o.ReadSignerScript(in, Utf8(script));
   }
   return o;
 }

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "HostCallback.h"
+#include "adapters/win32/MessagePump.h"
+#include "adapters/win32/WideText.h"
 #include "adapters/win32/com/ComGuid.h"
 #include "adapters/win32/com/ComInterfaces.h"
 
@@ -15,6 +17,7 @@ namespace plumeta::host {
 namespace {
 
 namespace fs = std::filesystem;
+using adapters::Utf8;
 
 // A BSTR that frees itself.
 struct Bstr {
@@ -28,16 +31,6 @@ struct Bstr {
   BSTR value = nullptr;
 };
 
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                       nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr,
-                      nullptr);
-  return out;
-}
-
 std::wstring Sha256Hex(const std::wstring& text) {
   const std::string bytes = Utf8(text);
   unsigned char digest[crypto_hash_sha256_BYTES];
@@ -49,18 +42,6 @@ std::wstring Sha256Hex(const std::wstring& text) {
     hex += kHex[b & 15];
   }
   return hex;
-}
-
-// Dispatches this thread's messages (the server's calls back) for `ms`.
-void Pump(DWORD ms) {
-  const ULONGLONG end = GetTickCount64() + ms;
-  for (;;) {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-    const ULONGLONG now = GetTickCount64();
-    if (now >= end) return;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
-  }
 }
 
 class Road {
@@ -145,14 +126,14 @@ bool Road::Road1() {
   const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(options_.timeout_s) * 1000;
   while (!callback_->Called("NewDataNotification") && GetTickCount64() < end) {
     device_->NewDataCheck(&ok);
-    Pump(250);
+    adapters::DispatchMessagesFor(250);
   }
   if (!callback_->Called("NewDataNotification")) {
     Step("NewDataNotification", "not within the time");
     return false;
   }
   Step("NewDataNotification", "pen data fetched inside: " + std::to_string(fetched_.size()) + " characters");
-  Pump(500);
+  adapters::DispatchMessagesFor(500);
   return true;
 }
 

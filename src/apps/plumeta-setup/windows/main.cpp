@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "adapters/win32/WideText.h"
 #include "adapters/win32/com/ComRegistration.h"
 #include "pad/ShippedPadIni.h"
 #include "support/Edition.h"
@@ -21,6 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using plumeta::adapters::Utf8;
 
 constexpr const char* kUsage =
     "usage: plumeta-setup [--signing-settings] [--host-kit DIR]\n"
@@ -41,15 +43,6 @@ constexpr const char* kUsage =
 // The signing settings: name and text.
 constexpr const wchar_t* kSigningSettings[][2] = {
     {L"LCDButtons", L"1"}, {L"LCDSigLine", L"1"}, {L"HideCapWin", L"0"}};
-
-std::string Narrow(const std::wstring& text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                       nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr,
-                      nullptr);
-  return out;
-}
 
 fs::path OwnFolder() {
   std::wstring path(MAX_PATH, L'\0');
@@ -80,9 +73,9 @@ void Folder(const fs::path& folder, Report& report) {
   std::error_code ec;
   if (fs::is_directory(folder, ec)) return;
   if (fs::create_directories(folder, ec)) {
-    report.Made(Narrow(folder.wstring()));
+    report.Made(Utf8(folder.wstring()));
   } else {
-    report.Problem("cannot make " + Narrow(folder.wstring()) + ": " + ec.message());
+    report.Problem("cannot make " + Utf8(folder.wstring()) + ": " + ec.message());
   }
 }
 
@@ -90,10 +83,9 @@ void CopyWhenMissing(const fs::path& from, const fs::path& to, Report& report) {
   std::error_code ec;
   if (fs::exists(to, ec)) return;
   if (fs::copy_file(from, to, ec)) {
-    report.Made(Narrow(to.wstring()));
+    report.Made(Utf8(to.wstring()));
   } else {
-    report.Problem("cannot copy " + Narrow(from.wstring()) + " to " + Narrow(to.wstring()) + ": " +
-                   ec.message());
+    report.Problem("cannot copy " + Utf8(from.wstring()) + " to " + Utf8(to.wstring()) + ": " + ec.message());
   }
 }
 
@@ -105,15 +97,15 @@ void WriteWhenMissing(const fs::path& file, std::string_view bytes, Report& repo
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out.flush()) {
-      report.Problem("cannot write " + Narrow(file.wstring()));
+      report.Problem("cannot write " + Utf8(file.wstring()));
       return;
     }
   }
   fs::rename(temporary, file, ec);
   if (ec) {
-    report.Problem("cannot write " + Narrow(file.wstring()) + ": " + ec.message());
+    report.Problem("cannot write " + Utf8(file.wstring()) + ": " + ec.message());
   } else {
-    report.Made(Narrow(file.wstring()));
+    report.Made(Utf8(file.wstring()));
   }
 }
 
@@ -133,18 +125,18 @@ void SigningSettings(Report& report) {
     HKEY key = nullptr;
     if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key_path.c_str(), 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
                         nullptr, &key, nullptr) != ERROR_SUCCESS) {
-      report.Problem("cannot open HKEY_LOCAL_MACHINE\\" + Narrow(key_path));
+      report.Problem("cannot open HKEY_LOCAL_MACHINE\\" + Utf8(key_path));
       continue;
     }
     for (const auto& [name, text] : kSigningSettings) {
       if (RegQueryValueExW(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS) continue;
       const DWORD bytes = static_cast<DWORD>((wcslen(text) + 1) * sizeof(wchar_t));
       if (RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), bytes) == ERROR_SUCCESS) {
-        std::printf("set HKEY_LOCAL_MACHINE\\%s\\%s=%s\n", Narrow(key_path).c_str(), Narrow(name).c_str(),
-                    Narrow(text).c_str());
+        std::printf("set HKEY_LOCAL_MACHINE\\%s\\%s=%s\n", Utf8(key_path).c_str(), Utf8(name).c_str(),
+                    Utf8(text).c_str());
         ++report.made;
       } else {
-        report.Problem("cannot set HKEY_LOCAL_MACHINE\\" + Narrow(key_path) + "\\" + Narrow(name));
+        report.Problem("cannot set HKEY_LOCAL_MACHINE\\" + Utf8(key_path) + "\\" + Utf8(name));
       }
     }
     RegCloseKey(key);
@@ -160,13 +152,13 @@ void HostKit(const fs::path& folder, Report& report) {
     const HRESULT hr =
         plumeta::com::RegisterHostKit(entry.path().wstring(), plumeta::com::ScopeOfThisProcess());
     if (SUCCEEDED(hr)) {
-      std::printf("registered %s\n", Narrow(entry.path().wstring()).c_str());
+      std::printf("registered %s\n", Utf8(entry.path().wstring()).c_str());
       ++report.made;
     } else {
-      report.Problem("cannot register " + Narrow(entry.path().wstring()));
+      report.Problem("cannot register " + Utf8(entry.path().wstring()));
     }
   }
-  if (ec || found == 0) report.Problem("no type library in " + Narrow(folder.wstring()));
+  if (ec || found == 0) report.Problem("no type library in " + Utf8(folder.wstring()));
 }
 
 int Bad(const std::string& what) {
@@ -193,7 +185,7 @@ int main() {
       if (i + 1 >= argc || argv[i + 1][0] == L'\0') return Bad("--host-kit needs a value");
       host_kit = argv[++i];
     } else {
-      return Bad((word.starts_with(L"-") ? "unknown option: " : "unexpected argument: ") + Narrow(word));
+      return Bad((word.starts_with(L"-") ? "unknown option: " : "unexpected argument: ") + Utf8(word));
     }
   }
   wchar_t windows[MAX_PATH];

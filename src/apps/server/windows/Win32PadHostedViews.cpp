@@ -1,14 +1,12 @@
 #include "Win32PadHostedViews.h"
 
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "adapters/win32/PngFile.h"
 #include "adapters/win32/form/Win32FormSurface.h"
 #include "adapters/win32/pad/ScrivexView.h"
-#include "pad/ScrivexControl.h"
-#include "pad/VirtualPadDevice.h"
+#include "pad/SignerWindowHook.h"
 
 namespace plumeta::server {
 
@@ -31,28 +29,14 @@ std::filesystem::path PathOf(const std::string& file) {
 // Lets the pad's scripted signer act on the window for as long as it shows
 // the pad; returns what undoes it.
 std::function<void()> ConnectSigner(const ObjectRef& hosted, form::Win32FormSurface& window) {
-  const auto pad = std::dynamic_pointer_cast<pad::ScrivexControl>(hosted);
-  pad::VirtualPadDevice* device = pad ? pad->Device() : nullptr;
-  if (device == nullptr) return {};
   form::Win32FormSurface* surface = &window;
-  const int hook = device->AddWindowHook([surface](const pad::WindowAction& action) {
-    switch (action.kind) {
-      case pad::WindowAction::Kind::kClose:
-        return surface->RequestClose();
-      case pad::WindowAction::Kind::kSnapshot: {
-        const auto picture = surface->ClientPicture();
-        return picture.has_value() && adapters::WritePng(PathOf(action.file), *picture);
-      }
-      case pad::WindowAction::Kind::kClick:
-        break;
-    }
-    return surface->PressButton(FromUtf8(action.button));
-  });
-  // The device lives with the pad control, which outlives the window's hold on it.
-  std::weak_ptr<pad::ScrivexControl> control = pad;
-  return [control, device, hook] {
-    if (!control.expired()) device->RemoveWindowHook(hook);
-  };
+  return pad::ConnectSignerWindow(
+      hosted, pad::SignerWindow{[surface] { return surface->RequestClose(); },
+                                [surface](const std::string& file) {
+                                  const auto picture = surface->ClientPicture();
+                                  return picture.has_value() && adapters::WritePng(PathOf(file), *picture);
+                                },
+                                [surface](const String& button) { return surface->PressButton(button); }});
 }
 
 }  // namespace
