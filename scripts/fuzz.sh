@@ -12,7 +12,7 @@ scripts/deps.sh fuzz
 BUILD=${PLUMETA_FUZZ_DIR:-build-fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPLUMETA_FUZZ=ON -DPLUMETA_TESTS=OFF -DPLUMETA_WERROR=ON
-cmake --build "$BUILD" ${PLUMETA_JOBS:+-j "$PLUMETA_JOBS"}
+cmake --build "$BUILD" ${PLUMETA_JOBS:+-j "$PLUMETA_JOBS"} --target plumeta_fuzzers
 export QT_QPA_PLATFORM=offscreen
 status=0
 for target in "$BUILD"/fuzz/fuzz_*; do
