@@ -33,9 +33,9 @@ set -euo pipefail
 # Every build: CMake and Ninja.
 BUILD=(cmake ninja-build)
 # Building the programs and running them: the compiler, Qt, fonts, libsodium,
-# the single-file image writers (stb), the bus daemon of the servers.
+# the bus daemon of the servers.
 MAIN=(g++ pkg-config qt6-base-dev qt6-image-formats-plugins fonts-liberation2 fontconfig
-  libsodium-dev libstb-dev dbus)
+  libsodium-dev dbus)
 # The tests: GoogleTest and GoogleMock (Qt's D-Bus and test modules come with
 # qt6-base-dev); the end-to-end tests' host written in Python, with python3-dbus
 # and its GLib main loop; the compiler cache.
@@ -44,10 +44,10 @@ TEST=(googletest libgtest-dev libgmock-dev python3 python3-dbus python3-gi ccach
   imagemagick python3-pil libwmf-bin)
 # The Windows builds: the mingw-w64 compilers with POSIX threads, widl
 # (mingw-w64-tools, wine64-tools), Wine to run the tests, GoogleTest's sources
-# (/usr/src/googletest, built with the cross compiler), stb, zlib for mingw (the
+# (/usr/src/googletest, built with the cross compiler), zlib for mingw (the
 # PNG pictures of the windows), dpkg-source for libsodium's source package, the
 # compiler cache.
-WINDOWS=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 wine64-tools googletest libstb-dev
+WINDOWS=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 wine64-tools googletest
   libz-mingw-w64-dev dpkg-dev ccache)
 # The fuzz targets: clang with libFuzzer and the sanitizers' run-time.
 FUZZ=(clang libclang-rt-14-dev ccache)
