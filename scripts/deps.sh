@@ -40,8 +40,9 @@ MAIN=(g++ pkg-config qt6-base-dev qt6-image-formats-plugins fonts-liberation2 fo
 # qt6-base-dev); the end-to-end tests' host written in Python, with python3-dbus
 # and its GLib main loop; the compiler cache.
 TEST=(googletest libgtest-dev libgmock-dev python3 python3-dbus python3-gi ccache
-  # readers of our image files, the tests open them with (ImageMagick, Pillow, libwmf)
-  imagemagick python3-pil libwmf-bin)
+  # readers of our image files, the tests open them with (ImageMagick, Pillow, libwmf
+  # and the fonts it loads before it reads any metafile: only recommended by libwmf)
+  imagemagick python3-pil libwmf-bin fonts-urw-base35)
 # The Windows builds: the mingw-w64 compilers with POSIX threads, widl
 # (mingw-w64-tools, wine64-tools), Wine to run the tests, GoogleTest's sources
 # (/usr/src/googletest, built with the cross compiler), zlib for mingw (the
