@@ -9,6 +9,7 @@
 #   windows  the mingw-w64 cross compilers, widl and Wine (scripts/cross-check.sh,
 #            scripts/windows-check.sh, scripts/windows-bench.sh)
 #   fuzz     main's, clang and its fuzzer run-time (scripts/fuzz.sh)
+#   clang    clang and its sanitizers' run-time (scripts/test.sh with clang, as CI)
 #   bench    main's and Google Benchmark (scripts/bench.sh)
 #   pictures main's and a virtual screen with a window manager, a person's mouse
 #            and screenshots (scripts/make-readme-pictures.sh)
@@ -50,14 +51,16 @@ TEST=(googletest libgtest-dev libgmock-dev python3 python3-dbus python3-gi ccach
 # compiler cache.
 WINDOWS=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 wine64-tools googletest
   libz-mingw-w64-dev dpkg-dev ccache)
-# The fuzz targets: clang with libFuzzer and the sanitizers' run-time.
-FUZZ=(clang libclang-rt-14-dev ccache)
+# clang, with the run-time of its sanitizers and libFuzzer.
+CLANG=(clang libclang-rt-14-dev)
+# The fuzz targets: clang and the compiler cache.
+FUZZ=("${CLANG[@]}" ccache)
 # The benchmarks.
 BENCH=(libbenchmark-dev ccache)
 # The README's pictures: a person's signing on a virtual screen.
 PICTURES=(xvfb openbox xdotool imagemagick)
 
-usage() { sed -n '5,14p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+usage() { sed -n '5,15p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 
 wanted=()
 sodium_build=
@@ -68,6 +71,7 @@ while (($#)); do
     test) wanted+=("${BUILD[@]}" "${MAIN[@]}" "${TEST[@]}") ;;
     windows) wanted+=("${BUILD[@]}" "${WINDOWS[@]}") ;;
     fuzz) wanted+=("${BUILD[@]}" "${MAIN[@]}" "${FUZZ[@]}") ;;
+    clang) wanted+=("${BUILD[@]}" "${CLANG[@]}") ;;
     bench) wanted+=("${BUILD[@]}" "${MAIN[@]}" "${BENCH[@]}") ;;
     pictures) wanted+=("${BUILD[@]}" "${MAIN[@]}" "${PICTURES[@]}") ;;
     --sodium-into) sodium_build=${2:?--sodium-into needs a build folder}; shift ;;

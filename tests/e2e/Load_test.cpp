@@ -21,8 +21,15 @@ namespace {
 constexpr int kHosts = 8;
 constexpr int kRounds = 25;
 
+// g++ says so with a macro, clang through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
 #else
 constexpr bool kSanitized = false;
 #endif
