@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the COM benchmark (bench/com/) with mingw-w64 in release mode and runs
 # it under Wine, in a private Wine prefix made as scripts/windows-check.sh
-# makes its own (not part of the tests), then prints each goal the README
-# states beside this run's figure. Arguments go to the benchmark program.
+# makes its own (scripts/wine-prefix.sh; not part of the tests), then prints
+# each goal the README states beside this run's figure. Arguments go to the
+# benchmark program.
 #
 #   scripts/windows-bench.sh [benchmark flags...]
 #
@@ -18,24 +19,10 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64-posix.cmake -DPLUMETA_BENCH=ON -DPLUMETA_TESTS=OFF
 cmake --build "$BUILD" ${PLUMETA_JOBS:+-j "$PLUMETA_JOBS"} --target bench_com
 
-PREFIX=$(mktemp -d "${TMPDIR:-/tmp}/plumeta-wine-XXXXXX")
 results=$(mktemp -d)
-export WINEPREFIX="$PREFIX" WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-unset DISPLAY WAYLAND_DISPLAY
-export LC_ALL=C.UTF-8
-cleanup() {
-  timeout 30 wineserver -k >/dev/null 2>&1 || true
-  rm -rf "$PREFIX" "$results"
-}
-trap cleanup EXIT
-
-echo "== Wine prefix $PREFIX"
-timeout 180 wine wineboot -i >/dev/null 2>&1
-timeout 60 wineserver -w
-timeout 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-# Wine's null display driver: the servers' windows without a display.
-timeout 60 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+. scripts/wine-prefix.sh
+trap 'wine_prefix_remove; rm -rf "$results"' EXIT
+wine_prefix_make
 
 # Wine's own processes (services, the RPC service) are up before the first
 # activation is timed.

@@ -35,25 +35,9 @@ if ((core_only)); then
 fi
 cmake --build "$BUILD" ${PLUMETA_JOBS:+-j "$PLUMETA_JOBS"} --target "${PROGRAMS[@]}"
 
-PREFIX=$(mktemp -d "${TMPDIR:-/tmp}/plumeta-wine-XXXXXX")
-export WINEPREFIX="$PREFIX" WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-# No display: a box that would wait for a person fails at once instead.
-unset DISPLAY WAYLAND_DISPLAY
-# Wine takes its ANSI code page from the locale: Windows-1252 for this one.
-export LC_ALL=C.UTF-8
-cleanup() {
-  timeout 30 wineserver -k >/dev/null 2>&1 || true
-  rm -rf "$PREFIX"
-}
-trap cleanup EXIT
-
-echo "== Wine prefix $PREFIX"
-timeout 180 wine wineboot -i >/dev/null 2>&1
-timeout 60 wineserver -w
-timeout 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-# Wine's null display driver: windows, timers and drawing without a display.
-timeout 60 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+. scripts/wine-prefix.sh
+trap wine_prefix_remove EXIT
+wine_prefix_make
 
 passed=0
 failed=0
